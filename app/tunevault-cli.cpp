@@ -1,0 +1,27 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "core/demarrage.h"
+#include "core/erreurcatalogue.h"
+#include "settings/reglages.h"
+
+// The headless companion: works in the current directory as its program directory, with
+// the same catalogue, settings and drive table as the program.
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  QTextStream erreurs(stderr);
+  const QStringList arguments = application.arguments().mid(1);
+  if (arguments.isEmpty()) {
+    erreurs << "Usage : tunevault-cli MOT [ARGUMENTS...]\n";
+    return 2;
+  }
+  Etat etat;
+  try {
+    Demarrer(etat, [](Etat& e) { LireReglages(e); });
+  } catch (const ErreurCatalogue& erreur) {
+    erreurs << erreur.Message << "\n";
+    return 1;
+  }
+  erreurs << QStringLiteral("Mot inconnu : %1\n").arg(arguments.first());
+  return 2;
+}

@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "core/demarrage.h"
+#include "mainwindow/frmmp3.h"
+#include "mainwindow/lancement.h"
+#include "platform/formes/formes.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  ChargerTraductionFrancaise(application);
+  // The program ends only through the main window's closing sequence.
+  application.setQuitOnLastWindowClosed(false);
+
+  Etat etat;
+  FrmMP3 fenetre(etat);
+  if (!OuvrirFenetrePrincipale(etat, fenetre)) return 1;
+  return application.exec();
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/lecteurs/lecteurs.h"
+#include "platform/sqlite/basesqlite.h"
+#include "settings/tableformats.h"
+
+// The program-wide state: one instance, created by main and filled by Demarrer; windows
+// and procedures take it by reference. Plain data plus the open catalogue.
+struct Etat {
+  // The native program directory, ending with the native separator; every data file lives there.
+  QString CheminAppli;
+  std::unique_ptr<BaseSqlite> BaseCatalogue;
+  // The file-system service, created once CheminAppli is known.
+  std::unique_ptr<ServiceLecteurs> Fso;
+
+  TableFormats Formats;
+  int DecalageFormats = 0;
+  int BloquerClicFormat = 0;
+
+  static constexpr int MaxPlayers = 200;
+  std::array<std::array<QString, 2>, MaxPlayers + 1> Players;
+  int16_t NbPlayers = 0;
+  int16_t PlayerCourant = 0;
+  QString CheminPlayerCourant;
+  QString NomPlayerCourant;
+
+  QString LecteurCD = QStringLiteral("D:");
+  QString NomCD;
+  std::atomic<int> Abandon = 0;
+  int Redemarrage = 0;
+
+  QString TitreLu;
+  qint64 TailleLue = 0;
+  double TailleMorceau = 0;
+  QString TexteTaille;
+  int ListeArmee = 0;
+
+  // Window sizes in twips and states (0 normal, 1 minimised, 2 maximised).
+  // The main window starts at its design size: 642 x 434 pixels inside, lists 153 and 329 wide.
+  int32_t HauteurPrincipale = 7380, LargeurPrincipale = 9750;
+  int32_t LargeurListeCD = 153 * 15, LargeurListeMorceaux = 329 * 15;
+  int32_t EtatPrincipale = 0;
+  int32_t HauteurInfoCopie = 0, LargeurInfoCopie = 0, EtatInfoCopie = 0;
+  int32_t HauteurInfoRech = 0, LargeurInfoRech = 0, EtatInfoRech = 0;
+
+  // Copy options.
+  uint8_t OptionIgnorer = 0, OptionDoublons = 0, SansRepertoires = 0;
+  QString LecteurDestination, DossierDestination;
+};
+
+// The row that stands for the whole catalogue, always first in the list of CD names.
+inline const QString TousLesTitres = QStringLiteral("*** TOUS LES TITRES ***");
+
+// The program directory from the working directory: a root keeps its single separator.
+QString CheminAppliDepuis(const QString& dossierCourant);
+
+// Opens CheminAppli + "Tunevault.mdb", creating an empty catalogue when it is missing or
+// holds no table Listdonnees. Throws ErreurCatalogue (with its French message) for a file
+// that is not a usable catalogue, which is then left untouched.
+void OuvrirBase(Etat& etat);
+
+// The rows of the list of CD names: the all-CDs row, then every distinct CD name in order.
+QStringList LignesListeCD(Etat& etat);
+
+// Start-up. First run (Redemarrage = 0): fixes CheminAppli from the working directory,
+// opens the catalogue, installs the default formats and the "Aucun" player, then calls
+// lireReglages (the settings live above the core). Every run: Abandon = 0 and the rows of
+// the list of CD names are returned, nothing selected.
+QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages = {});
+
+// The end of the closing sequence: the catalogue is closed and the list file and the
+// playlist are deleted, errors ignored.
+void TerminerProgramme(Etat& etat);

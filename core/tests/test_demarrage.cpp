@@ -1,0 +1,155 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "core/catalogue.h"
+#include "core/demarrage.h"
+#include "core/erreurcatalogue.h"
+#include "platform/sqlite/requete.h"
+#include "platform/sqlite/transaction.h"
+#include "testsupport/dossierprogramme.h"
+
+namespace {
+
+QByteArray Empreinte(const QString& chemin) {
+  QFile fichier(chemin);
+  fichier.open(QIODevice::ReadOnly);
+  return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+class TestDemarrage : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  QString dossierInitial = QDir::currentPath();
+
+  void AjouterCD(Etat& etat, const QString& cd, int morceaux) {
+    Transaction transaction(*etat.BaseCatalogue);
+    AjoutMorceaux ajout(*etat.BaseCatalogue);
+    for (int i = 0; i < morceaux; ++i)
+      ajout.Ajouter(NouveauMorceau(QString("Titre %1").arg(i), QString("[CD]\\%1.mp3").arg(i), 1000 + i, cd, "MP3"));
+    transaction.Valider();
+  }
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    QDir::setCurrent(dossier->Chemin());
+  }
+  void cleanup() { QDir::setCurrent(dossierInitial); }
+
+  void cheminAppli_data() {
+    QTest::addColumn<QString>("courant");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("root keeps one separator") << "/" << "/";
+    QTest::newRow("folder gets one") << "/opt/Prog" << "/opt/Prog/";
+  }
+  void cheminAppli() {
+    QFETCH(QString, courant);
+    QFETCH(QString, attendu);
+    QCOMPARE(CheminAppliDepuis(courant), attendu);
+  }
+
+  void freshDirectoryGetsAnEmptyCatalogue() {
+    Etat etat;
+    bool reglagesLus = false;
+    const QStringList lignes = Demarrer(etat, [&](Etat& e) {
+      reglagesLus = true;
+      QCOMPARE(e.Formats.DernierFormat, 26);
+      QCOMPARE(e.Players[0][0], QString("Aucun"));
+    });
+    QVERIFY(reglagesLus);
+    QCOMPARE(etat.CheminAppli, dossier->Chemin());
+    QCOMPARE(lignes, QStringList{TousLesTitres});
+    QVERIFY(QFile::exists(dossier->Fichier("Tunevault.mdb")));
+    QCOMPARE(Requete::NombreLignes(*etat.BaseCatalogue, "SELECT * FROM Listdonnees"), 0);
+  }
+
+  void cdNamesAreSortedWithoutRegardToCase() {
+    {
+      Etat etat;
+      Demarrer(etat);
+      for (const char* cd : {"beta", "Alpha", "Été 85", "zeta", "ALPHA", "étoile", "Delta"}) AjouterCD(etat, QString::fromUtf8(cd), 2);
+    }
+    Etat etat;
+    const QStringList lignes = Demarrer(etat);
+    QCOMPARE(lignes.first(), TousLesTitres);
+    // ALPHA and Alpha are one name; accented letters fold too and come after z.
+    QCOMPARE(lignes.size(), 1 + 6);
+    QCOMPARE(lignes[1].toLower(), QString("alpha"));
+    QCOMPARE(lignes.mid(2), QStringList({"beta", "Delta", "zeta", QString::fromUtf8("étoile"), QString::fromUtf8("Été 85")}));
+  }
+
+  void reRunRebuildsTheListOnly() {
+    Etat etat;
+    Demarrer(etat);
+    AjouterCD(etat, "Nouveau", 1);
+    etat.Abandon = 1;
+    etat.Redemarrage = 1;
+    bool relu = false;
+    QCOMPARE(Demarrer(etat, [&](Etat&) { relu = true; }), QStringList({TousLesTitres, "Nouveau"}));
+    QVERIFY(!relu);
+    QCOMPARE(etat.Abandon.load(), 0);
+  }
+
+  void unusableFileIsNeverOverwritten_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::newRow("not a database") << QByteArray("Standard Jet DB\0\0\0 du texte quelconque", 40);
+    QTest::newRow("text file") << QByteArray(4096, 'x');
+  }
+  void unusableFileIsNeverOverwritten() {
+    QFETCH(QByteArray, contenu);
+    const QString chemin = dossier->CreerFichier("Tunevault.mdb", contenu);
+    const QByteArray avant = Empreinte(chemin);
+    Etat etat;
+    try {
+      Demarrer(etat);
+      QFAIL("an unusable catalogue was opened");
+    } catch (const ErreurCatalogue& erreur) {
+      QVERIFY2(erreur.Message.contains("n'est pas un catalogue utilisable"), qPrintable(erreur.Message));
+      QVERIFY(erreur.Message.contains(chemin));
+    }
+    QCOMPARE(Empreinte(chemin), avant);
+  }
+
+  void tableWithoutItsFieldsIsRefused() {
+    {
+      BaseSqlite base(dossier->Fichier("Tunevault.mdb"));
+      base.Executer("CREATE TABLE ListDonnees (Nom TEXT, Fichier TEXT)");
+      base.Executer("INSERT INTO ListDonnees VALUES ('a', 'b')");
+    }
+    const QByteArray avant = Empreinte(dossier->Fichier("Tunevault.mdb"));
+    Etat etat;
+    QVERIFY_THROWS_EXCEPTION(ErreurCatalogue, Demarrer(etat));
+    QCOMPARE(Empreinte(dossier->Fichier("Tunevault.mdb")), avant);
+  }
+
+  void databaseWithoutTheTableGetsIt() {
+    {
+      BaseSqlite base(dossier->Fichier("Tunevault.mdb"));
+      base.Executer("CREATE TABLE autre (x)");
+    }
+    Etat etat;
+    QCOMPARE(Demarrer(etat), QStringList{TousLesTitres});
+    AjouterCD(etat, "CD", 1);
+    QCOMPARE(Requete::NombreLignes(*etat.BaseCatalogue, "SELECT * FROM autre"), 0);
+  }
+
+  void closingDeletesTheTemporaryFiles() {
+    Etat etat;
+    Demarrer(etat);
+    dossier->CreerFichier("tmp.tmp", "D:\\a.mp3\r\n");
+    dossier->CreerFichier("Tunevault.m3u", "/x/a.mp3\r\n");
+    TerminerProgramme(etat);
+    QVERIFY(!QFile::exists(dossier->Fichier("tmp.tmp")));
+    QVERIFY(!QFile::exists(dossier->Fichier("Tunevault.m3u")));
+    QVERIFY(!etat.BaseCatalogue);
+    TerminerProgramme(etat);  // nothing left to delete: no failure
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDemarrage)
+#include "test_demarrage.moc"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs the missing packages, builds and runs every test (windows offscreen).
+source "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+installer_paquets
+construire
+cd "$racine/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600

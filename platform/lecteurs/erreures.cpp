@@ -1,0 +1,16 @@
+#include "platform/lecteurs/erreures.h"
+
+QString DescriptionErreurES(int numero) {
+  switch (numero) {
+    case NomFichierIncorrect: return QStringLiteral("Nom ou numéro de fichier incorrect");
+    case FichierIntrouvable: return QStringLiteral("Fichier introuvable");
+    case PeripheriqueIndisponible: return QStringLiteral("Périphérique non disponible");
+    case PermissionRefusee: return QStringLiteral("Permission refusée");
+    case DisqueNonPret: return QStringLiteral("Disque non prêt");
+    case ErreurAccesChemin: return QStringLiteral("Erreur d'accès chemin/fichier");
+    case CheminIntrouvable: return QStringLiteral("Chemin d'accès introuvable");
+  }
+  return QStringLiteral("Erreur d'entrée/sortie %1").arg(numero);
+}
+
+void LeverErreurES(int numero) { throw ErreurES(numero, DescriptionErreurES(numero)); }

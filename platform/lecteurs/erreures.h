@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// A failing file or drive operation, numbered as the program's callers expect:
+// 52 bad file name, 53 file not found, 70 permission denied, 71 drive not ready,
+// 68 no such drive, 76 path not found, 75 other input/output failure.
+struct ErreurES : std::runtime_error {
+  ErreurES(int numero, const QString& description)
+      : std::runtime_error(description.toStdString()), Numero(numero), Description(description) {}
+  int Numero;
+  QString Description;
+};
+
+enum NumeroErreurES : int {
+  NomFichierIncorrect = 52,
+  FichierIntrouvable = 53,
+  PeripheriqueIndisponible = 68,
+  PermissionRefusee = 70,
+  DisqueNonPret = 71,
+  ErreurAccesChemin = 75,
+  CheminIntrouvable = 76,
+};
+
+// The French description of a numbered failure.
+QString DescriptionErreurES(int numero);
+[[noreturn]] void LeverErreurES(int numero);

@@ -1,0 +1,143 @@
+#include "platform/lecteurs/lecteurs.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/lecteurs/detectionlinux.h"
+
+namespace {
+
+const QString fichierLecteurs = QStringLiteral("Tunevault.drives");
+const QString fichierLettres = QStringLiteral("Tunevault.lettres");
+
+int TypeParNom(const QString& nom) {
+  static const QHash<QString, int> types = {{QStringLiteral("cdrom"), LecteurCdrom},
+                                            {QStringLiteral("amovible"), LecteurAmovible},
+                                            {QStringLiteral("fixe"), LecteurFixe},
+                                            {QStringLiteral("reseau"), LecteurReseau}};
+  return types.value(nom.toLower(), -1);
+}
+
+bool Listable(const QFileInfo& dossier) { return dossier.isDir() && dossier.isReadable() && dossier.isExecutable(); }
+
+// "<letter>: <type> <native folder>" a line; a bad line or a letter given twice is skipped.
+std::vector<Lecteur> LireFichierLecteurs(const QString& cheminAppli) {
+  static const QRegularExpression forme(QStringLiteral("^\\s*([A-Za-z]):\\s+(\\S+)\\s+(.+)$"));
+  std::vector<Lecteur> lecteurs;
+  QFile fichier(cheminAppli + fichierLecteurs);
+  if (!fichier.open(QIODevice::ReadOnly)) return lecteurs;
+  QString texte = QString::fromUtf8(fichier.readAll());
+  if (texte.startsWith(QChar(0xFEFF))) texte.remove(0, 1);
+  for (QString ligne : texte.split(QLatin1Char('\n'))) {
+    while (!ligne.isEmpty() && ligne.back().isSpace()) ligne.chop(1);
+    if (ligne.trimmed().startsWith(QLatin1Char('#'))) continue;
+    const QRegularExpressionMatch trouve = forme.match(ligne);
+    if (!trouve.hasMatch()) continue;
+    Lecteur lecteur;
+    lecteur.Lettre = trouve.captured(1).at(0).toUpper();
+    lecteur.Type = TypeParNom(trouve.captured(2));
+    const bool donnee = std::any_of(lecteurs.begin(), lecteurs.end(), [&](const Lecteur& l) { return l.Lettre == lecteur.Lettre; });
+    if (lecteur.Type < 0 || donnee) continue;
+    lecteur.Dossier = QDir::cleanPath(QDir(cheminAppli).absoluteFilePath(trouve.captured(3)));
+    lecteur.Pret = Listable(QFileInfo(lecteur.Dossier));
+    lecteur.NomVolume = EtiquetteMontage(lecteur.Dossier);
+    lecteurs.push_back(lecteur);
+  }
+  return lecteurs;
+}
+
+// The letter of "X:..." in upper case, or nothing when the path does not start so.
+QChar LettreChemin(const QString& chemin) {
+  if (chemin.size() < 2 || chemin[1] != QLatin1Char(':')) return {};
+  const QChar lettre = chemin[0].toUpper();
+  return lettre >= QLatin1Char('A') && lettre <= QLatin1Char('Z') ? lettre : QChar();
+}
+
+const Lecteur& Chercher(const std::vector<Lecteur>& table, QChar lettre) {
+  const auto trouve = std::find_if(table.begin(), table.end(), [&](const Lecteur& l) { return l.Lettre == lettre; });
+  if (trouve == table.end()) LeverErreurES(PeripheriqueIndisponible);
+  return *trouve;
+}
+
+// What follows "X:", without the separators at either end.
+QString Reste(const QString& cheminLecteur) {
+  QString reste = cheminLecteur.mid(2);
+  while (reste.startsWith(QLatin1Char('\\'))) reste.remove(0, 1);
+  while (reste.endsWith(QLatin1Char('\\'))) reste.chop(1);
+  return reste;
+}
+
+}  // namespace
+
+ServiceLecteurs::ServiceLecteurs(const QString& cheminAppli) : cheminAppli(cheminAppli) {}
+
+const std::vector<Lecteur>& ServiceLecteurs::Lecteurs() {
+  // Windows would list its own drives here; this build knows the drives file and Linux.
+  table = QFileInfo::exists(cheminAppli + fichierLecteurs) ? LireFichierLecteurs(cheminAppli)
+                                                           : DetecterLecteursLinux(cheminAppli + fichierLettres);
+  lue = true;
+  return table;
+}
+
+const std::vector<Lecteur>& ServiceLecteurs::Table() { return lue ? table : Lecteurs(); }
+
+Lecteur ServiceLecteurs::LecteurParNom(const QString& nom) {
+  Lecteurs();
+  return Chercher(table, nom.isEmpty() ? QChar() : nom[0].toUpper());
+}
+
+QString ServiceLecteurs::CheminNatif(const QString& cheminLecteur) {
+  const QChar lettre = LettreChemin(cheminLecteur);
+  if (lettre.isNull()) LeverErreurES(NomFichierIncorrect);
+  const Lecteur& lecteur = Chercher(Table(), lettre);
+  if (lecteur.Dossier.isEmpty()) LeverErreurES(DisqueNonPret);
+  QString reste = cheminLecteur.mid(2);
+  while (reste.startsWith(QLatin1Char('\\'))) reste.remove(0, 1);
+  const QString base = lecteur.Dossier.endsWith(QLatin1Char('/')) ? lecteur.Dossier : lecteur.Dossier + QLatin1Char('/');
+  return base + reste.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+std::optional<QString> ServiceLecteurs::CheminLecteur(const QString& cheminNatif) {
+  const QString chemin = QDir::cleanPath(cheminNatif);
+  // The deepest drive folder holding the path wins, compared name by name.
+  const Lecteur* meilleur = nullptr;
+  for (const Lecteur& lecteur : Table()) {
+    if (lecteur.Dossier.isEmpty()) continue;
+    const QString base = lecteur.Dossier.endsWith(QLatin1Char('/')) ? lecteur.Dossier : lecteur.Dossier + QLatin1Char('/');
+    const bool dedans = chemin == lecteur.Dossier || chemin.startsWith(base);
+    if (dedans && (!meilleur || lecteur.Dossier.size() > meilleur->Dossier.size())) meilleur = &lecteur;
+  }
+  if (!meilleur) return std::nullopt;
+  QString reste = chemin.mid(meilleur->Dossier.size());
+  if (reste.startsWith(QLatin1Char('/'))) reste.remove(0, 1);
+  if (reste.contains(QLatin1Char('\\'))) return std::nullopt;
+  return QString(meilleur->Lettre) + QStringLiteral(":\\") + reste.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+DossierLecteur ServiceLecteurs::Dossier(const QString& cheminLecteur) {
+  const QString natif = CheminNatif(cheminLecteur);
+  const Lecteur& lecteur = Chercher(Table(), LettreChemin(cheminLecteur));
+  // A disc taken out since the table was read is not ready either.
+  if (!lecteur.Pret || !QFileInfo(lecteur.Dossier).isDir()) LeverErreurES(DisqueNonPret);
+  const QFileInfo info(natif);
+  if (!info.isDir()) LeverErreurES(CheminIntrouvable);
+  if (!Listable(info)) LeverErreurES(PermissionRefusee);
+
+  DossierLecteur dossier;
+  dossier.Chemin = QString(lecteur.Lettre) + QStringLiteral(":\\") + Reste(cheminLecteur);
+  QDirIterator entrees(natif, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (entrees.hasNext()) {
+    entrees.next();
+    const QFileInfo entree = entrees.fileInfo();
+    // A linked folder could lead the walk round in circles; pipes, sockets, devices and
+    // broken links hold no audio.
+    if (entree.isDir() && !entree.isSymLink()) dossier.SousDossiers << entree.fileName();
+    else if (entree.isFile()) dossier.Fichiers << entree.fileName();
+  }
+  return dossier;
+}

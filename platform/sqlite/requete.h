@@ -1,0 +1,70 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
+
+class BaseSqlite;
+
+// A prepared statement with its values bound, positioned on its first row as soon as it
+// is built (a statement that returns no row is at its end at once). Values are always bound,
+// never pasted into the SQL text. Finalized when it goes out of scope.
+class Requete {
+ public:
+  Requete(BaseSqlite& base, const QString& sql, const QVariantList& valeurs = {});
+
+  bool Fin() const { return fin; }
+  void Premier();
+  void Suivant();
+
+  int NombreColonnes() const;
+  QVariant Champ(int colonne) const;
+  QVariant Champ(const QString& nom) const;
+  QString Texte(int colonne) const;
+  QString Texte(const QString& nom) const;
+  qint64 Entier(int colonne) const;
+  qint64 Entier(const QString& nom) const;
+
+  // Rewrites or removes the current row of `table`; the query must select its rowid.
+  // SQLite keeps a running SELECT well-behaved when its current row is changed this way.
+  void ModifierLigne(const QString& table, const std::vector<std::pair<QString, QVariant>>& champs);
+  void SupprimerLigne(const QString& table);
+
+  // Rows changed by the last statement of the connection (INSERT, UPDATE, DELETE).
+  int Changements() const;
+  // The number of rows the query text would return.
+  static qint64 NombreLignes(BaseSqlite& base, const QString& sql, const QVariantList& valeurs = {});
+
+ private:
+  struct Finaliser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  };
+  int Colonne(const QString& nom) const;
+  void Pas();
+
+  BaseSqlite& base;
+  std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
+  bool fin = true;
+  mutable QHash<QString, int> colonnes;
+};
+
+// Binds values to a prepared statement: 64-bit numbers, doubles, text, null.
+void LierValeurs(BaseSqlite& base, sqlite3_stmt* instruction, const QVariantList& valeurs);
+
+// Table mode: appends rows to one table through one prepared INSERT.
+class TableAjout {
+ public:
+  TableAjout(BaseSqlite& base, const QString& table, const QStringList& champs);
+  void Ajouter(const QVariantList& valeurs);
+
+ private:
+  struct Finaliser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  };
+  BaseSqlite& base;
+  std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
+};

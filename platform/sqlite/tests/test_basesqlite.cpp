@@ -1,0 +1,150 @@
+#include <QTest>
+
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/comparaison.h"
+#include "platform/sqlite/erreursqlite.h"
+#include "platform/sqlite/requete.h"
+#include "platform/sqlite/transaction.h"
+#include "testsupport/dossierprogramme.h"
+
+class TestBaseSqlite : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  std::unique_ptr<BaseSqlite> base;
+
+  QStringList Noms(const QString& sql, const QVariantList& valeurs = {}) {
+    QStringList noms;
+    for (Requete r(*base, sql, valeurs); !r.Fin(); r.Suivant()) noms << r.Texte(0);
+    return noms;
+  }
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    base = std::make_unique<BaseSqlite>(dossier->Fichier("t.db"));
+    base->Executer("CREATE TABLE t (nom TEXT COLLATE SANSCASSE, taille INTEGER)");
+  }
+
+  void comparaisonSansCasse_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("signe");
+    QTest::newRow("ascii") << "rock" << "ROCK" << 0;
+    QTest::newRow("accent") << "éclair" << "ÉCLAIR" << 0;
+    QTest::newRow("ligature") << "œuvre" << "ŒUVRE" << 0;
+    QTest::newRow("grec") << "σοφία" << "ΣΟΦΊΑ" << 0;
+    QTest::newRow("accent is no plain letter") << "e" << "é" << -1;
+    QTest::newRow("order ignores case") << "alpha" << "BETA" << -1;
+    QTest::newRow("prefix first") << "Abba" << "abbaye" << -1;
+    QTest::newRow("empty") << "" << "a" << -1;
+  }
+  void comparaisonSansCasse() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, signe);
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    const int resultat = ComparerSansCasse({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
+    QCOMPARE((resultat > 0) - (resultat < 0), signe);
+    const int inverse = ComparerSansCasse({ub.constData(), size_t(ub.size())}, {ua.constData(), size_t(ua.size())});
+    QCOMPARE((inverse > 0) - (inverse < 0), -signe);
+  }
+
+  void invalidUtf8IsComparedByteForByte() {
+    const std::string a = "ab\xff", b = "AB\xff", c = "ab\xfe";
+    QCOMPARE(ComparerSansCasse(a, b), 0);
+    QVERIFY(ComparerSansCasse(a, c) > 0);
+    std::string plie;
+    PlierCasse("X\xc3", plie);  // a truncated sequence stays as it is
+    QCOMPARE(plie, std::string("x\xc3"));
+  }
+
+  void collationServesEqualsDistinctAndOrder() {
+    TableAjout ajout(*base, "t", {"nom", "taille"});
+    for (const char* nom : {"Zoé", "zoÉ", "Éric", "éric", "alpha", "Beta"}) ajout.Ajouter({QString::fromUtf8(nom), 1});
+    QCOMPARE(Noms("SELECT DISTINCT nom FROM t ORDER BY nom").size(), 4);
+    QCOMPARE(Noms("SELECT nom FROM t WHERE nom = ? ORDER BY rowid", {"ÉRIC"}), QStringList({"Éric", "éric"}));
+    QCOMPARE(Noms("SELECT DISTINCT nom FROM t ORDER BY nom").mid(0, 2), QStringList({"alpha", "Beta"}));
+  }
+
+  void contientFindsPlainText_data() {
+    QTest::addColumn<QString>("motif");
+    QTest::addColumn<QStringList>("attendus");
+    QTest::newRow("apostrophe") << "l'a" << QStringList{"Je l'aime"};
+    QTest::newRow("double quote") << "\"live\"" << QStringList{"Le \"live\""};
+    QTest::newRow("percent") << "100%" << QStringList{"100% pur"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"a_b"};
+    QTest::newRow("star") << "*" << QStringList{"Etoile *"};
+    QTest::newRow("or keyword") << "' or '1'='1" << QStringList{};
+    QTest::newRow("comment marker") << " -- " << QStringList{"Face A -- Face B"};
+    QTest::newRow("accented capital") << "ÉTÉ" << QStringList{"L'été indien"};
+    QTest::newRow("case") << "ROCK" << QStringList{"rock around"};
+  }
+  void contientFindsPlainText() {
+    QFETCH(QString, motif);
+    QFETCH(QStringList, attendus);
+    TableAjout ajout(*base, "t", {"nom", "taille"});
+    for (const char* nom : {"Je l'aime", "Le \"live\"", "100% pur", "100 pur", "a_b", "axb", "Etoile *", "Etoile",
+                            "Face A -- Face B", "Face A - Face B", "L'été indien", "rock around", "or"})
+      ajout.Ajouter({QString::fromUtf8(nom), 1});
+    QCOMPARE(Noms("SELECT nom FROM t WHERE CONTIENT(nom, ?) ORDER BY rowid", {motif}), attendus);
+  }
+
+  void requeteWalksAndChangesRows() {
+    TableAjout ajout(*base, "t", {"nom", "taille"});
+    for (int i = 1; i <= 5; ++i) ajout.Ajouter({QString("n%1").arg(i), i});
+    Requete vide(*base, "SELECT * FROM t WHERE taille > ?", {10});
+    QVERIFY(vide.Fin());
+
+    for (Requete rs(*base, "SELECT rowid, nom, taille FROM t ORDER BY taille"); !rs.Fin(); rs.Suivant()) {
+      if (rs.Entier("taille") % 2 == 0) rs.SupprimerLigne("t");
+      else rs.ModifierLigne("t", {{"nom", rs.Texte("NOM") + "!"}});
+    }
+    QCOMPARE(Noms("SELECT nom FROM t ORDER BY taille"), QStringList({"n1!", "n3!", "n5!"}));
+    QCOMPARE(Requete::NombreLignes(*base, "SELECT * FROM t WHERE taille >= ?", {3}), 2);
+
+    Requete premier(*base, "SELECT nom FROM t ORDER BY taille");
+    premier.Suivant();
+    premier.Premier();
+    QCOMPARE(premier.Texte(0), QString("n1!"));
+  }
+
+  void sizesAreSixtyFourBit() {
+    const qint64 grand = 5'000'000'000LL;
+    TableAjout(*base, "t", {"nom", "taille"}).Ajouter({"gros", QVariant::fromValue(grand)});
+    Requete rs(*base, "SELECT taille FROM t WHERE taille = ?", {QVariant::fromValue(grand)});
+    QVERIFY(!rs.Fin());
+    QCOMPARE(rs.Entier(0), grand);
+  }
+
+  void transactionRollsBackUnlessCommitted() {
+    {
+      Transaction transaction(*base);
+      TableAjout(*base, "t", {"nom", "taille"}).Ajouter({"perdu", 1});
+    }
+    QCOMPARE(Requete::NombreLignes(*base, "SELECT * FROM t"), 0);
+    try {
+      Transaction transaction(*base);
+      TableAjout(*base, "t", {"nom", "taille"}).Ajouter({"perdu", 1});
+      Requete(*base, "SELECT champ_absent FROM t");
+      transaction.Valider();
+    } catch (const ErreurSqlite&) {
+    }
+    QCOMPARE(Requete::NombreLignes(*base, "SELECT * FROM t"), 0);
+    {
+      Transaction transaction(*base);
+      TableAjout(*base, "t", {"nom", "taille"}).Ajouter({"garde", 1});
+      transaction.Valider();
+    }
+    QCOMPARE(Noms("SELECT nom FROM t"), QStringList({"garde"}));
+  }
+
+  void badSqlAndUnknownFieldThrow() {
+    QVERIFY_THROWS_EXCEPTION(ErreurSqlite, Requete(*base, "SELEC nom FROM t"));
+    Requete rs(*base, "SELECT nom FROM t");
+    QVERIFY_THROWS_EXCEPTION(ErreurSqlite, rs.Texte("absent"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestBaseSqlite)
+#include "test_basesqlite.moc"

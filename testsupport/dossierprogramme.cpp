@@ -1,0 +1,33 @@
+#include "testsupport/dossierprogramme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+DossierProgramme::DossierProgramme() { dossier.setAutoRemove(true); }
+
+QString DossierProgramme::Chemin() const { return dossier.path() + QLatin1Char('/'); }
+
+QString DossierProgramme::CreerDossier(const QString& relatif) const {
+  const QString chemin = Chemin() + relatif;
+  QDir().mkpath(chemin);
+  return chemin;
+}
+
+QString DossierProgramme::CreerFichier(const QString& relatif, const QByteArray& contenu) const {
+  const QString chemin = Chemin() + relatif;
+  QDir().mkpath(QFileInfo(chemin).absolutePath());
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(chemin));
+  fichier.write(contenu);
+  return chemin;
+}
+
+void DossierProgramme::EcrireLecteurs(const QStringList& lignes) const {
+  CreerFichier(QStringLiteral("Tunevault.drives"), (lignes.join(QStringLiteral("\n")) + QLatin1Char('\n')).toUtf8());
+}
+
+QString DossierProgramme::LecteurDansDossier(QChar lettre, const QString& type) const {
+  const QString dossierLecteur = CreerDossier(QStringLiteral("lecteur_") + lettre);
+  return QStringLiteral("%1: %2 %3").arg(lettre).arg(type, dossierLecteur);
+}
