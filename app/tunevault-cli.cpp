@@ -1,9 +1,24 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "app/lister.h"
 #include "core/demarrage.h"
 #include "core/erreurcatalogue.h"
+#include "platform/sqlite/erreursqlite.h"
 #include "settings/reglages.h"
+
+namespace {
+
+struct Mot {
+  const char* Nom;
+  int (*Executer)(Etat&, const QStringList&);
+};
+
+const Mot Mots[] = {
+    {"lister", Lister},
+};
+
+}  // namespace
 
 // The headless companion: works in the current directory as its program directory, with
 // the same catalogue, settings and drive table as the program.
@@ -18,7 +33,12 @@ int main(int argc, char* argv[]) {
   Etat etat;
   try {
     Demarrer(etat, [](Etat& e) { LireReglages(e); });
+    for (const Mot& mot : Mots)
+      if (arguments.first() == QLatin1String(mot.Nom)) return mot.Executer(etat, arguments.mid(1));
   } catch (const ErreurCatalogue& erreur) {
+    erreurs << erreur.Message << "\n";
+    return 1;
+  } catch (const ErreurSqlite& erreur) {
     erreurs << erreur.Message << "\n";
     return 1;
   }

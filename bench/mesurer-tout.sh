@@ -21,3 +21,16 @@ cp Tunevault.mdb raw.db
 printf 'DROP INDEX ListdonneesCompilation;\nCREATE INDEX c ON Listdonnees(Compilation COLLATE NOCASE);\nANALYZE c;\n' | sqlite3 raw.db
 for i in 1 2 3; do brut raw.db "SELECT DISTINCT Compilation COLLATE NOCASE FROM Listdonnees ORDER BY 1"; done
 rm -f raw.db
+
+echo "== lister: every known format, by title, all rows"
+for i in 1 2 3; do
+  /usr/bin/time -f 'tunevault-cli lister : %e s' "$build/app/tunevault-cli" lister > /dev/null
+done
+# The 27 default extensions; the shell knows no SANSCASSE, so NOCASE stands in for it.
+extensions="'669','AAC','APE','ASF','FLAC','IT','LA','MDL','MID','MOD','MP+','MP1','MP2','MP3','MPC','OFR','OGG','PAC','RKA','S3M','SHN','VQF','WAV','WMA','WV','XM','YM'"
+# The rows go to /dev/null; the timer still writes its line on the shell's own output.
+liste() { printf '.timer on\n.output /dev/null\n%s;\n' "$2" | sqlite3 "$1" | grep -a '^Run Time'; }
+echo "-- raw: sqlite3 shell printing the same rows, same file"
+for i in 1 2 3; do
+  liste Tunevault.mdb "SELECT Nom FROM Listdonnees WHERE Type COLLATE NOCASE IN ($extensions) ORDER BY Nom COLLATE NOCASE"
+done

@@ -23,9 +23,10 @@ const char* const SchemaListdonnees =
 
 const char* const IndexListdonnees =
     "CREATE INDEX IF NOT EXISTS ListdonneesCompilation ON Listdonnees (Compilation, Nom);"
-    "CREATE INDEX IF NOT EXISTS ListdonneesNom ON Listdonnees (Nom);"
-    "CREATE INDEX IF NOT EXISTS ListdonneesFichier ON Listdonnees (Fichier);"
-    "CREATE INDEX IF NOT EXISTS ListdonneesTaille ON Listdonnees (Taille);";
+    "CREATE INDEX IF NOT EXISTS ListdonneesType ON Listdonnees (Type);"
+    "CREATE INDEX IF NOT EXISTS ListdonneesNom ON Listdonnees (Nom, Type);"
+    "CREATE INDEX IF NOT EXISTS ListdonneesFichier ON Listdonnees (Fichier, Type);"
+    "CREATE INDEX IF NOT EXISTS ListdonneesTaille ON Listdonnees (Taille, Type);";
 
 QString Refus(const QString& chemin, const QString& raison) {
   return QStringLiteral("Le fichier \"%1\" n'est pas un catalogue utilisable :\n%2\n\n"

@@ -29,7 +29,7 @@ struct Etat {
   int16_t NbPlayers = 0;
   int16_t PlayerCourant = 0;
   QString CheminPlayerCourant;
-  QString NomPlayerCourant;
+  QString NomPlayerCourant = QStringLiteral(" Aucun ");  // the caption of LabelLecteur
 
   QString LecteurCD = QStringLiteral("D:");
   QString NomCD;
@@ -49,6 +49,10 @@ struct Etat {
   int32_t EtatPrincipale = 0;
   int32_t HauteurInfoCopie = 0, LargeurInfoCopie = 0, EtatInfoCopie = 0;
   int32_t HauteurInfoRech = 0, LargeurInfoRech = 0, EtatInfoRech = 0;
+
+  // The splitter of the main window: 1 while it is dragged, and where the drag began.
+  int GlisseReglage = 0;
+  float SourisX = 0, SourisY = 0;
 
   // Copy options.
   uint8_t OptionIgnorer = 0, OptionDoublons = 0, SansRepertoires = 0;

@@ -3,25 +3,73 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "core/demarrage.h"
+#include "core/modelemorceaux.h"
+#include "mainwindow/actualiserliste.h"
+#include "mainwindow/barrereglage.h"
+#include "mainwindow/disposition.h"
 #include "mainwindow/fermeture.h"
+#include "mainwindow/icones.h"
+#include "mainwindow/selecteurformatsfenetre.h"
+#include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
+#include "platform/sqlite/erreursqlite.h"
 
 namespace {
 
+// Names a control and gives it its design place.
 template <typename T>
-T* Nomme(T* controle, const char* nom) {
+T* Nomme(T* controle, const char* nom, const char* bulle = nullptr) {
   controle->setObjectName(QString::fromLatin1(nom));
+  const auto place = PlacesDeConception().constFind(controle->objectName());
+  if (place != PlacesDeConception().constEnd()) controle->setGeometry(*place);
+  if (bulle) controle->setToolTip(QString::fromUtf8(bulle));
   return controle;
+}
+
+QAction* Entree(QMenu* menu, const char* nom, const char* legende, bool actif = true) {
+  QAction* action = menu->addAction(QString::fromUtf8(legende));
+  action->setObjectName(QString::fromLatin1(nom));
+  action->setEnabled(actif);
+  return action;
+}
+
+QAction* Separateur(QMenu* menu, const char* nom) {
+  QAction* separateur = menu->addSeparator();
+  separateur->setObjectName(QString::fromLatin1(nom));
+  return separateur;
 }
 
 // A colour value with the top bit set names a system colour: the list keeps its palette.
 void AppliquerCouleur(QWidget* liste, QPalette::ColorRole role, int32_t valeur) {
-  if (valeur < 0) return;
   QPalette palette = liste->palette();
-  palette.setColor(role, QColor(valeur & 0xFF, (valeur >> 8) & 0xFF, (valeur >> 16) & 0xFF));
+  palette.setColor(role, valeur < 0 ? QApplication::palette().color(role)
+                                    : QColor(valeur & 0xFF, (valeur >> 8) & 0xFF, (valeur >> 16) & 0xFF));
   liste->setPalette(palette);
+}
+
+// Option buttons are set in turn as the settings give them: a selected one clears the
+// others, a cleared one may leave none selected.
+void ChoisirOption(QRadioButton* option, bool choisie) {
+  if (choisie) {
+    option->setChecked(true);
+    return;
+  }
+  option->setAutoExclusive(false);
+  option->setChecked(false);
+  option->setAutoExclusive(true);
+}
+
+int ValeurCase(const QCheckBox* boite) { return static_cast<int>(boite->checkState()); }
+bool Cochee(const QCheckBox* boite) { return boite->checkState() == Qt::Checked; }
+
+// The player label is dark blue while a player is chosen, dark red when none is.
+void CouleurPlayer(QLabel* label, int playerCourant) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, playerCourant != 0 ? QColor(0, 0, 64) : QColor(64, 0, 0));
+  label->setPalette(palette);
 }
 
 }  // namespace
@@ -29,37 +77,180 @@ void AppliquerCouleur(QWidget* liste, QPalette::ColorRole role, int32_t valeur) 
 FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   setObjectName(QStringLiteral("FrmMP3"));
   setWindowTitle(QStringLiteral("Tunevault Audio v1.2d"));
+  setWindowIcon(DessinerIcone(Icone::LecteurCD));
+  QFont police(QStringLiteral("MS Sans Serif"), 8);
+  police.setStyleHint(QFont::SansSerif);
+  setFont(police);
   auto* centre = new QWidget(this);
+  centre->setObjectName(QStringLiteral("centre"));
   setCentralWidget(centre);
-
-  List1 = Nomme(new QListWidget(centre), "List1");
-  List1->setToolTip(QStringLiteral("Cliquez pour sélectionner les morceaux de ce CD"));
-  List1->setGeometry(128, 32, 153, 251);
-  Label1 = Nomme(new QLabel(QStringLiteral("Aucun morceau."), centre), "Label1");
-  Label1->setGeometry(544, 304, 78, 13);
-  Label1->adjustSize();
-
-  menufichier = Nomme(menuBar()->addMenu(QStringLiteral("&Fichier")), "menufichier");
-  menuquitter = Nomme(menufichier->addAction(QStringLiteral("&Quitter")), "menuquitter");
-  connect(menuquitter, &QAction::triggered, this, &FrmMP3::menuquitter_Click);
-
+  CreerControles(centre);
+  CreerMenus();
+  centre->installEventFilter(this);
   resize(642, 434 + menuBar()->sizeHint().height());
+}
+
+void FrmMP3::CreerControles(QWidget* centre) {
+  QFont gras = font();
+  gras.setBold(true);
+  Label4 = Nomme(new QLabel(QStringLiteral("Noms des CD"), centre), "Label4");
+  Label5 = Nomme(new QLabel(QStringLiteral("Noms des morceaux"), centre), "Label5");
+  for (QLabel* titre : {Label4, Label5}) {
+    titre->setFont(gras);
+    titre->setAlignment(Qt::AlignCenter);
+  }
+  List1 = Nomme(new QListWidget(centre), "List1", "Cliquez pour sélectionner les morceaux de ce CD");
+  LabelReglage = Nomme(new BarreReglage(centre), "LabelReglage");
+  LabelReglage->Appui = [this](Qt::MouseButton bouton, double x) { LabelReglage_Appui(bouton, x); };
+  LabelReglage->Mouvement = [this](double x) { LabelReglage_Mouvement(x); };
+  LabelReglage->Relache = [this] { etat.GlisseReglage = 0; };
+  Data1 = new ModeleMorceaux(this);
+  DBList2 = Nomme(new QListView(centre), "DBList2",
+                  "Clic gauche : écouter titre / Double-clic gauche : écouter tous / Clic droit : infos");
+  // A million rows scroll smoothly only when every row has the same height.
+  DBList2->setUniformItemSizes(true);
+  DBList2->setModel(Data1);
+
+  auto bouton = [&](const char* nom, const char* tag, Icone icone) {
+    auto* b = Nomme(new QToolButton(centre), nom);
+    b->setProperty("Tag", QString::fromUtf8(tag));
+    b->setIcon(DessinerIcone(icone));
+    b->setIconSize({32, 32});
+    return b;
+  };
+  Command1 = bouton("Command1", "Actualiser", Icone::Actualiser);
+  CheckAutoRefresh = Nomme(new QCheckBox(centre), "CheckAutoRefresh");
+  ComNouveau = bouton("ComNouveau", "Nouveau CD", Icone::NouveauCD);
+  comcopier = bouton("comcopier", "Copier vers le presse-papiers", Icone::Copier);
+  comsave = bouton("comsave", "Enregistrer liste des morceaux", Icone::Enregistrer);
+  Comaide = bouton("Comaide", "Aide", Icone::Aide);
+  for (QWidget* inactif : std::initializer_list<QWidget*>{Command1, comcopier, comsave}) inactif->setEnabled(false);
+  CheckAutoRefresh->raise();
+
+  Check1 = Nomme(new QCheckBox(QStringLiteral("Afficher le Chemin"), centre), "Check1",
+                 "Décochée : Affiche le nom des morceaux / cochée : affiche le chemin des fichiers");
+  Check3 = Nomme(new QCheckBox(QStringLiteral("Afficher Nom du CD"), centre), "Check3",
+                 "Affiche le nom du CD derrière le nom des morceaux");
+  Option1 = Nomme(new QRadioButton(QStringLiteral("Tri = Nom"), centre), "Option1",
+                  "Trier les morceaux par nom");
+  Option2 = Nomme(new QRadioButton(QStringLiteral("Tri = Chemin"), centre), "Option2",
+                  "Trier les morceaux par chemin");
+  Option3 = Nomme(new QRadioButton(QStringLiteral("Tri = Taille"), centre), "Option3",
+                  "Trier les morceaux par taille");
+  Option1->setChecked(true);
+  Label1 = Nomme(new QLabel(AucunMorceau, centre), "Label1");
+  Label1->adjustSize();
+  Image1 = Nomme(new QLabel(centre), "Image1", "Lecteur CD ROM courant / cliquez pour changer");
+  Image1->setPixmap(DessinerIcone(Icone::LecteurCD, 16).pixmap(16, 16));
+  Label2 = Nomme(new QLabel(QStringLiteral(" D:\\"), centre), "Label2",
+                 "Lecteur CD ROM courant / cliquez pour changer");
+  LabelLecteur = Nomme(new QLabel(QStringLiteral(" Aucun "), centre), "LabelLecteur",
+                       "Lecteur courant / cliquez pour modifier");
+  CouleurPlayer(LabelLecteur, 0);
+  CommandLecteurMoins = Nomme(new QPushButton(QStringLiteral("<"), centre), "CommandLecteurMoins",
+                              "Lecteur audio précedent");
+  CommandLecteurPlus = Nomme(new QPushButton(QStringLiteral(">"), centre), "CommandLecteurPlus",
+                             "Lecteur audio suivant");
+  for (QWidget* b : std::initializer_list<QWidget*>{CommandLecteurMoins, CommandLecteurPlus}) b->setFont(gras);
+  Label3 = Nomme(new QLabel(QStringLiteral("Rechercher"), centre), "Label3");
+  ComboRech = Nomme(new QComboBox(centre), "ComboRech",
+                    "Texte à rechercher (sur le nom du morceau ou le chemin du fichier)");
+  ComboRech->setEditable(true);
+  ComboRech->setInsertPolicy(QComboBox::NoInsert);
+  // A typed or pasted double quote becomes an apostrophe.
+  ComboRech->setValidator(new FiltreSaisie(ComboRech, {}, QLatin1Char('"'), QLatin1Char('\'')));
+  for (QWidget* inactif : std::initializer_list<QWidget*>{Check1, Check3, Option1, Option2, Option3, Label3, ComboRech})
+    inactif->setEnabled(false);
+  for (QLabel* label : {Label1, Label2, LabelLecteur}) label->adjustSize();
+  // The design widths suit a narrow system font; a wider stand-in keeps its captions whole.
+  for (QWidget* legende : std::initializer_list<QWidget*>{Check1, Check3, Option1, Option2, Option3, Label3})
+    legende->resize(std::max(legende->width(), legende->sizeHint().width()), legende->height());
+
+  Formats = new SelecteurFormats(etat, centre, 0);
+  connect(Formats, &SelecteurFormats::SelectionModifiee, this, &FrmMP3::SiAutoRefresh);
+
+  connect(List1, &QListWidget::currentRowChanged, this, [this](int ligne) {
+    if (ligne >= 0) List1_Click();
+  });
+  connect(Command1, &QToolButton::clicked, this, &FrmMP3::Command1_Click);
+  for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{Check1, Check3, Option1, Option2, Option3})
+    connect(option, &QAbstractButton::clicked, this, &FrmMP3::SiAutoRefresh);
+  connect(CheckAutoRefresh, &QCheckBox::clicked, this, &FrmMP3::SiAutoRefresh);
+  // Enter anywhere in the window runs the search, as the default button would.
+  for (int touche : {Qt::Key_Return, Qt::Key_Enter})
+    connect(new QShortcut(QKeySequence(touche), this), &QShortcut::activated, this, [this] {
+      if (Command1->isEnabled()) Command1->click();
+    });
+}
+
+void FrmMP3::CreerMenus() {
+  menufichier = Nomme(menuBar()->addMenu(QStringLiteral("&Fichier")), "menufichier");
+  menunouveau = Entree(menufichier, "menunouveau", "&Nouveau CD Musical");
+  menusupprimer = Entree(menufichier, "menusupprimer", "&Supprimer CD Musical", false);
+  menuscan = Entree(menufichier, "menuscan", "&Re-scanner CD Musical", false);
+  menurenomme = Entree(menufichier, "menurenomme", "Re&nommer CD Musical", false);
+  menurenrigtre = Entree(menufichier, "menurenrigtre", "&Enregistrer la liste des morceaux", false);
+  menurien = Separateur(menufichier, "menurien");
+  menuquitter = Entree(menufichier, "menuquitter", "&Quitter");
+
+  menuedition = Nomme(menuBar()->addMenu(QStringLiteral("&Outils")), "menuedition");
+  menuactualiser = Entree(menuedition, "menuactualiser", "&Actualiser l'affichage", false);
+  menucopier = Entree(menuedition, "menucopier", "&Copier vers le presse-papiers", false);
+  menucopier->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  menurien2 = Separateur(menuedition, "menurien2");
+  menuRechCD = Entree(menuedition, "menuRechCD", "&Rechercher sur un nouveau CD les titres déjà mémorisés");
+  menucopierCD = Entree(menuedition, "menucopierCD", "Copier les fichiers &musicaux d'un nouveau CD sur le disque dur");
+  menupelicorn = Entree(menuedition, "menupelicorn", "Se connecter au site internet &Pelicorn");
+  menurien3 = Separateur(menuedition, "menurien3");
+  menuCDROM = Entree(menuedition, "menuCDROM", "Sélectionner le &lecteur de CD ROM");
+  menuChemin = Entree(menuedition, "menuChemin", "Choisir les &Players Audio à utiliser pour la lecture des morceaux");
+  MenExt = Entree(menuedition, "MenExt", "Ajouter/&Supprimer formats Audio à gérer");
+  menufontes = Entree(menuedition, "menufontes", "Définir la taille et le type de &fonte de caractères des listes");
+  menucouleurfontes = Entree(menuedition, "menucouleurfontes", "Définir la couleur de la f&onte de caractères des listes");
+  menucouleurfond = Entree(menuedition, "menucouleurfond", "Définir la couleur du fon&d des listes");
+
+  menuaid = Nomme(menuBar()->addMenu(QStringLiteral("&Aide")), "menuaid");
+  menuaide = Entree(menuaid, "menuaide", "&Aide");
+  menuapropos = Entree(menuaid, "menuapropos", "A &propos de");
+
+  connect(menuquitter, &QAction::triggered, this, &QWidget::close);
+  connect(menuactualiser, &QAction::triggered, this, &FrmMP3::Command1_Click);
 }
 
 void FrmMP3::AppliquerReglages(const ReglagesAffichage& lus) {
   reglages = lus;
+  CouleurPlayer(LabelLecteur, etat.PlayerCourant);
+  LabelLecteur->setText(etat.NomPlayerCourant);
+  LabelLecteur->adjustSize();
   QFont police(reglages.Police);
   police.setPointSize(reglages.TaillePolice);
   police.setBold(reglages.Gras);
   police.setItalic(reglages.Italique);
-  List1->setFont(police);
-  AppliquerCouleur(List1, QPalette::Text, reglages.CouleurTexte);
-  AppliquerCouleur(List1, QPalette::Base, reglages.CouleurFond);
+  for (QWidget* liste : std::initializer_list<QWidget*>{List1, DBList2}) {
+    liste->setFont(police);
+    AppliquerCouleur(liste, QPalette::Text, reglages.CouleurTexte);
+    AppliquerCouleur(liste, QPalette::Base, reglages.CouleurFond);
+  }
+  ChoisirOption(Option1, reglages.Option1);
+  ChoisirOption(Option2, reglages.Option2);
+  ChoisirOption(Option3, reglages.Option3);
+  ComboRech->clear();
+  ComboRech->addItems(reglages.Historique);
+  ComboRech->setCurrentIndex(-1);
+  ComboRech->setEditText(QString());
   DonnerTailleExterieure(*this, etat.LargeurPrincipale, etat.HauteurPrincipale);
   List1->resize(etat.LargeurListeCD / TwipsParPixel, List1->height());
+  DBList2->resize(etat.LargeurListeMorceaux / TwipsParPixel, DBList2->height());
+  Check1->setCheckState(static_cast<Qt::CheckState>(reglages.Check1));
+  Check3->setCheckState(static_cast<Qt::CheckState>(reglages.Check3));
+  CheckAutoRefresh->setCheckState(static_cast<Qt::CheckState>(reglages.CheckAutoRefresh));
+  Formats->AfficherFormats();
+  Label2->setText(etat.LecteurCD.left(1) + QStringLiteral(":\\"));
+  Label2->adjustSize();
 }
 
 void FrmMP3::RemplirListeCD(const QStringList& lignes) {
+  const QSignalBlocker silence(List1);
   List1->clear();
   List1->addItems(lignes);
   List1->setCurrentRow(-1);
@@ -72,9 +263,118 @@ void FrmMP3::Montrer() {
   if (etat.EtatPrincipale == 2) showMaximized();
   else if (etat.EtatPrincipale == 1) showMinimized();
   else show();
+  Form_Resize();
 }
 
-void FrmMP3::menuquitter_Click() { close(); }
+void FrmMP3::ChoisirBoutonsImage(bool iconesSeules) {
+  for (QToolButton* b : {Command1, ComNouveau, comcopier, comsave, Comaide}) {
+    const QString tag = b->property("Tag").toString();
+    b->setToolButtonStyle(iconesSeules ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    b->setText(iconesSeules ? QString() : tag);
+    b->setToolTip(iconesSeules ? tag : QString());
+  }
+}
+
+void FrmMP3::Form_Resize() {
+  if (isMinimized()) return;
+  const QSize exterieure = frameGeometry().size() * TwipsParPixel;
+  if (!isMaximized() && !isFullScreen() &&
+      (exterieure.height() < HauteurExterieureMin || exterieure.width() < LargeurExterieureMin)) {
+    DonnerTailleExterieure(*this, std::max(exterieure.width(), LargeurExterieureMin),
+                           std::max(exterieure.height(), HauteurExterieureMin));
+    return;
+  }
+  Places actuelles;
+  const QList<QWidget*> controles = centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* controle : controles) actuelles.insert(controle->objectName(), controle->geometry());
+  const Disposition disposition =
+      CalculerDisposition(centralWidget()->size(), exterieure.height(), actuelles, etat.Formats.DernierFormat);
+
+  for (int i = 0; i < NombreBoitesFormats; ++i) Formats->CheckFormat[i]->setVisible(i <= disposition.DerniereBoite);
+  Formats->MontrerFormats();
+  Formats->CommandExtMoins->setVisible(disposition.Fleches);
+  Formats->CommandExtPlus->setVisible(disposition.Fleches);
+  ChoisirBoutonsImage(disposition.IconesSeules);
+  for (QWidget* controle : controles) {
+    const auto place = disposition.Nouvelles.constFind(controle->objectName());
+    if (place != disposition.Nouvelles.constEnd() && *place != controle->geometry()) controle->setGeometry(*place);
+  }
+}
+
+void FrmMP3::LabelReglage_Appui(Qt::MouseButton bouton, double x) {
+  if ((bouton != Qt::LeftButton && bouton != Qt::RightButton) || etat.GlisseReglage != 0) return;
+  etat.SourisX = static_cast<float>(x);
+  etat.GlisseReglage = 1;
+}
+
+void FrmMP3::LabelReglage_Mouvement(double x) {
+  if (etat.GlisseReglage != 1 || x == etat.SourisX) return;
+  Places places;
+  for (QWidget* controle : std::initializer_list<QWidget*>{List1, LabelReglage, DBList2, Label4, Label5})
+    places.insert(controle->objectName(), controle->geometry());
+  if (!DeplacerReglage(places, qRound(etat.SourisX - x))) return;
+  for (QWidget* controle : std::initializer_list<QWidget*>{List1, LabelReglage, DBList2, Label4, Label5}) {
+    controle->setGeometry(places[controle->objectName()]);
+    controle->repaint();
+  }
+}
+
+ChoixListe FrmMP3::LireChoix() const {
+  ChoixListe choix;
+  choix.LigneCD = List1->currentRow();
+  if (choix.LigneCD >= 1) choix.NomCD = List1->item(choix.LigneCD)->text();
+  choix.Recherche = ComboRech->currentText();
+  choix.Tri = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : 0;
+  choix.Chemin = Cochee(Check1);
+  choix.NomDuCD = Cochee(Check3);
+  return choix;
+}
+
+void FrmMP3::ActualiserListe() {
+  try {
+    const auto compteur = ::ActualiserListe(etat, LireChoix(), *Data1);
+    if (!compteur) return;
+    const bool morceaux = Data1->Nombre() > 0;
+    for (QAction* action : {menucopier, menurenrigtre}) action->setEnabled(morceaux);
+    for (QWidget* bouton : std::initializer_list<QWidget*>{comsave, comcopier}) bouton->setEnabled(morceaux);
+    Label1->setText(*compteur);
+    Label1->adjustSize();
+  } catch (const ErreurSqlite& erreur) {
+    MontrerErreur(this, erreur.Message);
+  }
+}
+
+void FrmMP3::List1_Click() {
+  DBList2->setEnabled(true);
+  for (QWidget* controle :
+       std::initializer_list<QWidget*>{Command1, Check1, Option1, Option2, Option3, Check3, Label3, ComboRech})
+    controle->setEnabled(true);
+  for (QAction* action : {menucopier, menuactualiser, menurenrigtre, menusupprimer}) action->setEnabled(true);
+  const bool vraiCD = List1->currentRow() >= 1;
+  menuscan->setEnabled(vraiCD);
+  menurenomme->setEnabled(vraiCD);
+  ActualiserListe();
+}
+
+void FrmMP3::Command1_Click() {
+  ActualiserListe();
+  const QString texte = ComboRech->currentText();
+  if (texte.trimmed().isEmpty()) return;
+  QStringList historique;
+  for (int i = 0; i < ComboRech->count(); ++i) historique << ComboRech->itemText(i);
+  ComboRech->clear();
+  ComboRech->addItems(MemoriserRecherche(texte, historique));
+  ComboRech->setCurrentIndex(0);
+}
+
+void FrmMP3::SiAutoRefresh() {
+  if (Cochee(CheckAutoRefresh)) ActualiserListe();
+}
+
+bool FrmMP3::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == centralWidget() && evenement->type() == QEvent::Resize) Form_Resize();
+  return QMainWindow::eventFilter(objet, evenement);
+}
 
 void FrmMP3::EnregistrerTailles() {
   etat.EtatPrincipale = isMinimized() ? 1 : isMaximized() ? 2 : 0;
@@ -82,6 +382,7 @@ void FrmMP3::EnregistrerTailles() {
   etat.HauteurPrincipale = HauteurExterieureTwips(*this);
   etat.LargeurPrincipale = LargeurExterieureTwips(*this);
   etat.LargeurListeCD = List1->width() * TwipsParPixel;
+  etat.LargeurListeMorceaux = DBList2->width() * TwipsParPixel;
 }
 
 ReglagesAffichage FrmMP3::LireControles() const {
@@ -91,6 +392,14 @@ ReglagesAffichage FrmMP3::LireControles() const {
   lus.Gras = police.bold();
   lus.Italique = police.italic();
   lus.TaillePolice = qRound(police.pointSizeF());
+  lus.Option1 = Option1->isChecked();
+  lus.Option2 = Option2->isChecked();
+  lus.Option3 = Option3->isChecked();
+  lus.Check1 = ValeurCase(Check1);
+  lus.Check3 = ValeurCase(Check3);
+  lus.CheckAutoRefresh = ValeurCase(CheckAutoRefresh);
+  lus.Historique.clear();
+  for (int i = 0; i < ComboRech->count(); ++i) lus.Historique << ComboRech->itemText(i);
   return lus;
 }
 
@@ -98,6 +407,7 @@ void FrmMP3::closeEvent(QCloseEvent* evenement) {
   if (!fermee) {
     fermee = true;
     EnregistrerTailles();
+    etat.NomPlayerCourant = LabelLecteur->text();
     if (!FermerProgramme(etat, LireControles()))
       MontrerErreur(this, QStringLiteral("Les réglages n'ont pas pu être enregistrés dans \"%1\".")
                               .arg(etat.CheminAppli + NomFichierReglages));

@@ -1,15 +1,26 @@
 #pragma once
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 
+#include "core/requeteliste.h"
 #include "settings/reglages.h"
 
 struct Etat;
+class BarreReglage;
+class ModeleMorceaux;
+class SelecteurFormats;
 class QAction;
 class QMenu;
 
-// The main window: the list of CD names, the track counter and the menus.
+// The main window: the list of CD names, the track list, the picture buttons, the display
+// and sort options, the search box and the format row.
 class FrmMP3 : public QMainWindow {
   Q_OBJECT
  public:
@@ -21,17 +32,41 @@ class FrmMP3 : public QMainWindow {
   void RemplirListeCD(const QStringList& lignes);
   // Shows the window in the state it was saved in.
   void Montrer();
+  void Form_Resize();
+  void ActualiserListe();
 
+  QLabel *Label4, *Label5, *Label1, *Label2, *Label3, *LabelLecteur, *Image1;
   QListWidget* List1;
-  QLabel* Label1;
-  QMenu* menufichier;
-  QAction* menuquitter;
+  BarreReglage* LabelReglage;
+  QListView* DBList2;
+  ModeleMorceaux* Data1;
+  QToolButton *Command1, *ComNouveau, *comcopier, *comsave, *Comaide;
+  QCheckBox *CheckAutoRefresh, *Check1, *Check3;
+  QRadioButton *Option1, *Option2, *Option3;
+  QPushButton *CommandLecteurMoins, *CommandLecteurPlus;
+  QComboBox* ComboRech;
+  SelecteurFormats* Formats;
+
+  QMenu *menufichier, *menuedition, *menuaid;
+  QAction *menunouveau, *menusupprimer, *menuscan, *menurenomme, *menurenrigtre, *menurien, *menuquitter;
+  QAction *menuactualiser, *menucopier, *menurien2, *menuRechCD, *menucopierCD, *menupelicorn, *menurien3;
+  QAction *menuCDROM, *menuChemin, *MenExt, *menufontes, *menucouleurfontes, *menucouleurfond;
+  QAction *menuaide, *menuapropos;
 
  protected:
   void closeEvent(QCloseEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  void menuquitter_Click();
+  void CreerControles(QWidget* centre);
+  void CreerMenus();
+  void List1_Click();
+  void Command1_Click();
+  void SiAutoRefresh();
+  void LabelReglage_Appui(Qt::MouseButton bouton, double x);
+  void LabelReglage_Mouvement(double x);
+  void ChoisirBoutonsImage(bool iconesSeules);
+  ChoixListe LireChoix() const;
   void EnregistrerTailles();
   ReglagesAffichage LireControles() const;
 

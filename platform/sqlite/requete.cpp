@@ -67,6 +67,13 @@ void Requete::Pas() {
   if (code != SQLITE_DONE) base.Echec(code);
 }
 
+void Requete::Relancer(const QVariantList& valeurs) {
+  sqlite3_reset(instruction.get());
+  sqlite3_clear_bindings(instruction.get());
+  LierValeurs(base, instruction.get(), valeurs);
+  Pas();
+}
+
 void Requete::Premier() {
   sqlite3_reset(instruction.get());
   Pas();
@@ -106,6 +113,11 @@ QString Requete::Texte(int colonne) const {
 }
 
 QString Requete::Texte(const QString& nom) const { return Texte(Colonne(nom)); }
+
+QByteArrayView Requete::Octets(int colonne) const {
+  const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(instruction.get(), colonne));
+  return {octets, sqlite3_column_bytes(instruction.get(), colonne)};
+}
 
 qint64 Requete::Entier(int colonne) const { return sqlite3_column_int64(instruction.get(), colonne); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,8 @@ class Requete {
   Requete(BaseSqlite& base, const QString& sql, const QVariantList& valeurs = {});
 
   bool Fin() const { return fin; }
+  // Runs the same statement again with other values, positioned on its first row.
+  void Relancer(const QVariantList& valeurs);
   void Premier();
   void Suivant();
 
@@ -26,6 +29,8 @@ class Requete {
   QVariant Champ(const QString& nom) const;
   QString Texte(int colonne) const;
   QString Texte(const QString& nom) const;
+  // The engine's own UTF-8 bytes of a text, valid until the next move.
+  QByteArrayView Octets(int colonne) const;
   qint64 Entier(int colonne) const;
   qint64 Entier(const QString& nom) const;
 

@@ -203,7 +203,7 @@ class TestReglages : public QObject {
     QCOMPARE(etat.Formats.ExtFormat[0], lu("HauteurInfoRech") ? QString("E00") : QString("669"));
     QCOMPARE(etat.HauteurInfoRech, lu("HauteurInfoRech") ? 5002 : Etat().HauteurInfoRech);
     QCOMPARE(etat.HauteurPrincipale, lu("NomPlayerCourant") ? 9003 : Etat().HauteurPrincipale);
-    QCOMPARE(etat.NomPlayerCourant, lu("NomPlayerCourant") ? QString(" Lecteur, deux") : QString());
+    QCOMPARE(etat.NomPlayerCourant, lu("NomPlayerCourant") ? QString(" Lecteur, deux") : Etat().NomPlayerCourant);
     QCOMPARE(etat.NbPlayers, int16_t(dernierLu == "Players1" ? 1 : lu("Option3") ? 2 : 0));
     QCOMPARE(a.Police, lu("Option3") ? QString(" Police, large") : defaut.Police);
     QCOMPARE(a.Option3, lu("Option3"));

@@ -1,0 +1,128 @@
+#include "app/lister.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <optional>
+
+#include "core/demarrage.h"
+#include "core/requeteliste.h"
+#include "mainwindow/exportliste.h"
+
+namespace {
+
+struct OptionsListe {
+  ChoixListe Choix;
+  std::optional<QStringList> Formats;  // nothing: every known format
+};
+
+struct ErreurOption {
+  QString Message;
+};
+
+OptionsListe LireOptions(const QStringList& arguments) {
+  OptionsListe options;
+  options.Choix.LigneCD = 0;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& option = arguments[i];
+    const auto valeur = [&]() -> QString {
+      if (i + 1 >= arguments.size())
+        throw ErreurOption{QStringLiteral("Valeur manquante pour l'option %1").arg(option)};
+      return arguments[++i];
+    };
+    if (option == QLatin1String("--cd")) {
+      options.Choix.LigneCD = 1;
+      options.Choix.NomCD = valeur();
+    } else if (option == QLatin1String("--formats")) {
+      QStringList extensions;
+      for (const QString& extension : valeur().split(QLatin1Char(',')))
+        if (!extension.trimmed().isEmpty()) extensions << extension.trimmed().toUpper();
+      options.Formats = extensions;
+    } else if (option == QLatin1String("--chercher")) {
+      options.Choix.Recherche = valeur();
+    } else if (option == QLatin1String("--tri")) {
+      const QString tri = valeur();
+      static const char* const tris[] = {"nom", "chemin", "taille"};
+      options.Choix.Tri = 0;
+      for (int t = 0; t < 3; ++t)
+        if (tri.compare(QLatin1String(tris[t]), Qt::CaseInsensitive) == 0) options.Choix.Tri = t + 1;
+      if (options.Choix.Tri == 0)
+        throw ErreurOption{QStringLiteral("Tri inconnu : %1 (nom, chemin ou taille)").arg(tri)};
+    } else if (option == QLatin1String("--chemin")) {
+      options.Choix.Chemin = true;
+    } else if (option == QLatin1String("--nomcd")) {
+      options.Choix.NomDuCD = true;
+    } else {
+      throw ErreurOption{QStringLiteral("Option inconnue : %1").arg(option)};
+    }
+  }
+  return options;
+}
+
+// The main window's filter, set on a copy so the saved selection is left alone: every known
+// format, or exactly those asked for, an extension unknown to the table being added to it.
+TableFormats SelectionFormats(const TableFormats& table, const std::optional<QStringList>& demandes) {
+  TableFormats copie = table;
+  for (int i = 0; i <= copie.DernierFormat; ++i) copie.SelFormat[i][0] = demandes ? 0 : 1;
+  if (!demandes) return copie;
+  for (const QString& extension : *demandes) {
+    bool connue = false;
+    for (int i = 0; i <= copie.DernierFormat; ++i)
+      if (copie.ExtFormat[i] == extension) {
+        copie.SelFormat[i][0] = 1;
+        connue = true;
+      }
+    if (connue) continue;
+    if (copie.DernierFormat + 1 >= TableFormats::Capacite)
+      throw ErreurOption{QStringLiteral("Trop de formats : %1 ne peut pas être ajouté").arg(extension)};
+    ++copie.DernierFormat;
+    copie.ExtFormat[copie.DernierFormat] = extension;
+    copie.SelFormat[copie.DernierFormat][0] = 1;
+  }
+  return copie;
+}
+
+// Standard output through one large buffer: a million rows leave in a few hundred writes.
+class Sortie {
+ public:
+  Sortie() { tampon.reserve(Seuil + 4096); }
+  void Ligne(QByteArrayView octets) {
+    tampon.append(octets);
+    tampon.append("\r\n", 2);
+    if (tampon.size() >= Seuil) Vider();
+  }
+  // False once any write has failed (a full disk, a closed pipe).
+  bool Vider() {
+    if (std::fwrite(tampon.constData(), 1, tampon.size(), stdout) != size_t(tampon.size())) echec = true;
+    tampon.clear();
+    if (std::fflush(stdout) != 0) echec = true;
+    return !echec;
+  }
+
+ private:
+  static constexpr qsizetype Seuil = 1 << 20;
+  QByteArray tampon;
+  bool echec = false;
+};
+
+}  // namespace
+
+int Lister(Etat& etat, const QStringList& arguments) {
+  QTextStream erreurs(stderr);
+  OptionsListe options;
+  TableFormats formats;
+  try {
+    options = LireOptions(arguments);
+    formats = SelectionFormats(etat.Formats, options.Formats);
+  } catch (const ErreurOption& erreur) {
+    erreurs << erreur.Message << "\n";
+    return 2;
+  }
+  Sortie sortie;
+  ParcourirListe(*etat.BaseCatalogue, ConstruireRequeteListe(options.Choix, formats), options.Choix.Chemin,
+                 etat.LecteurCD, [&](QByteArrayView ligne) { sortie.Ligne(ligne); });
+  if (!sortie.Vider()) {
+    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
+    return 1;
+  }
+  return 0;
+}

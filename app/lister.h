@@ -1,0 +1,11 @@
+#pragma once
+#include <QStringList>
+
+struct Etat;
+
+// The word "lister": writes on standard output the rows the track list would show, one a
+// line, as the list export writes them (UTF-8, CR LF), then nothing else.
+//   lister [--cd NOM] [--formats MP3,OGG] [--chercher TEXTE] [--tri nom|chemin|taille] [--chemin] [--nomcd]
+// Returns the exit code; a bad option is told on stderr before anything is written.
+// Throws ErreurSqlite when the engine fails.
+int Lister(Etat& etat, const QStringList& arguments);

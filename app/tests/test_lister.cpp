@@ -1,0 +1,162 @@
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "core/catalogue.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/transaction.h"
+#include "testsupport/dossierprogramme.h"
+
+namespace {
+
+struct Execution {
+  int Code = -1;
+  QByteArray Sortie;
+  QString Erreurs;
+};
+
+// The program as a user runs it: in its program directory, nothing but the arguments.
+Execution Lancer(const QString& dossier, const QStringList& arguments) {
+  QProcess processus;
+  processus.setWorkingDirectory(dossier);
+  processus.start(QStringLiteral(CHEMIN_CLI), QStringList{QStringLiteral("lister")} + arguments);
+  if (!processus.waitForFinished(60000)) qFatal("tunevault-cli did not finish");
+  Execution execution;
+  execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
+  execution.Sortie = processus.readAllStandardOutput();
+  execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
+  return execution;
+}
+
+QByteArray Lignes(const QStringList& lignes) {
+  QByteArray attendu;
+  for (const QString& ligne : lignes) attendu += ligne.toUtf8() + "\r\n";
+  return attendu;
+}
+
+QByteArray Contenu(const QString& chemin) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return {};
+  return fichier.readAll();
+}
+
+}  // namespace
+
+class TestLister : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    const QString chemin = dossier->Fichier(NomFichierCatalogue);
+    BaseSqlite base(chemin);
+    PreparerCatalogue(base, chemin);
+    Transaction transaction(base);
+    AjoutMorceaux ajout(base);
+    struct Ligne {
+      const char *titre, *fichier;
+      qint64 taille;
+      const char *cd, *type;
+    };
+    // Entered out of every order, so that each order shown is the query's own.
+    const Ligne lignes[] = {
+        {"Été indien", "[CD]\\Été\\indien.mp3", 3000, "Album A", "MP3"},
+        {"abba - Rock me", "[CD]\\abba.mp3", 1000, "Album A", "MP3"},
+        {"ZZ Top - ROCK", "C:\\Musique\\zz.ogg", 5000, "Disque B", "OGG"},
+        {"Beatles - Help", "[CD]\\Rock\\help.flac", 2000, "Disque B", "FLAC"},
+        {"[Live] Concert", "[CD]\\live.wav", 4000, "Album A", "WAV"},
+        {"Inconnu", "[CD]\\x.xyz", 500, "Disque B", "XYZ"},
+        {"Signes ' \" % _ * fin", "[CD]\\s1.mp3", 7000, "Disque B", "MP3"},
+        {"Signes ' \" 100 x * fin", "[CD]\\s2.mp3", 8000, "Disque B", "MP3"},
+        {"Signes ' \" % _ Z fin", "[CD]\\s3.mp3", 9000, "Disque B", "MP3"},
+    };
+    for (const Ligne& l : lignes)
+      ajout.Ajouter(NouveauMorceau(QString::fromUtf8(l.titre), QString::fromUtf8(l.fichier), l.taille,
+                                   QString::fromUtf8(l.cd), QString::fromLatin1(l.type)));
+    transaction.Valider();
+  }
+
+  void lister_data() {
+    QTest::addColumn<QChar>("lecteurCdrom");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lignes");
+    const QChar d('D');
+    QTest::newRow("every known format, by title, case and accents folded")
+        << d << QStringList{}
+        << QStringList{"[Live] Concert", "abba - Rock me", "Beatles - Help", "Signes ' \" % _ * fin",
+                       "Signes ' \" % _ Z fin", "Signes ' \" 100 x * fin", "ZZ Top - ROCK", "Été indien"};
+    QTest::newRow("one CD, named in another case")
+        << d << QStringList{"--cd", "album a"} << QStringList{"[Live] Concert", "abba - Rock me", "Été indien"};
+    QTest::newRow("one format") << d << QStringList{"--formats", "OGG"} << QStringList{"ZZ Top - ROCK"};
+    QTest::newRow("a format outside the table, lower case")
+        << d << QStringList{"--formats", "xyz,Flac"} << QStringList{"Beatles - Help", "Inconnu"};
+    QTest::newRow("search in titles and paths, any case")
+        << d << QStringList{"--chercher", "rock"}
+        << QStringList{"abba - Rock me", "Beatles - Help", "ZZ Top - ROCK"};
+    QTest::newRow("search signs as plain text")
+        << d << QStringList{"--chercher", "' \" % _ *"} << QStringList{"Signes ' \" % _ * fin"};
+    QTest::newRow("nothing found") << d << QStringList{"--chercher", "introuvable"} << QStringList{};
+    QTest::newRow("by size")
+        << d << QStringList{"--tri", "taille"}
+        << QStringList{"abba - Rock me", "Beatles - Help", "Été indien", "[Live] Concert", "ZZ Top - ROCK",
+                       "Signes ' \" % _ * fin", "Signes ' \" 100 x * fin", "Signes ' \" % _ Z fin"};
+    QTest::newRow("by path")
+        << d << QStringList{"--tri", "chemin", "--cd", "Album A", "--chemin"}
+        << QStringList{"D:\\abba.mp3", "D:\\live.wav", "D:\\Été\\indien.mp3"};
+    QTest::newRow("paths: the CD made real, a hard disk kept")
+        << d << QStringList{"--chemin", "--chercher", "rock"}
+        << QStringList{"D:\\abba.mp3", "D:\\Rock\\help.flac", "C:\\Musique\\zz.ogg"};
+    QTest::newRow("paths on the current CD-ROM drive")
+        << QChar('E') << QStringList{"--chemin", "--cd", "Album A"}
+        << QStringList{"E:\\live.wav", "E:\\abba.mp3", "E:\\Été\\indien.mp3"};
+    QTest::newRow("paths with the CD name")
+        << d << QStringList{"--chercher", "rock", "--nomcd", "--chemin"}
+        << QStringList{"D:\\abba.mp3 [Album A]", "D:\\Rock\\help.flac [Disque B]", "C:\\Musique\\zz.ogg [Disque B]"};
+    QTest::newRow("titles with the CD name, a leading [ kept")
+        << d << QStringList{"--nomcd", "--cd", "ALBUM A"}
+        << QStringList{"[Live] Concert [Album A]", "abba - Rock me [Album A]", "Été indien [Album A]"};
+  }
+  void lister() {
+    QFETCH(QChar, lecteurCdrom);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lignes);
+    dossier->EcrireLecteurs({dossier->LecteurDansDossier(lecteurCdrom, "cdrom")});
+    const Execution execution = Lancer(dossier->Chemin(), arguments);
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, Lignes(lignes));
+  }
+
+  void refus_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{"--vite"} << "Option inconnue : --vite";
+    QTest::newRow("bad order") << QStringList{"--tri", "date"} << "Tri inconnu : date";
+    QTest::newRow("CD without its name") << QStringList{"--chemin", "--cd"} << "Valeur manquante pour l'option --cd";
+  }
+  void refus() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    dossier->EcrireLecteurs({dossier->LecteurDansDossier('D', "cdrom")});
+    const Execution execution = Lancer(dossier->Chemin(), arguments);
+    QVERIFY(execution.Code != 0);
+    QVERIFY2(execution.Erreurs.contains(message), qPrintable(execution.Erreurs));
+    QCOMPARE(execution.Sortie, QByteArray());
+  }
+
+  void catalogueThatIsNotADatabaseIsLeftAlone() {
+    const QByteArray texte = "Ceci n'est pas une base de données.\n";
+    dossier->CreerFichier(NomFichierCatalogue, texte);
+    const Execution execution = Lancer(dossier->Chemin(), {});
+    QVERIFY(execution.Code != 0);
+    QVERIFY2(execution.Erreurs.contains(QStringLiteral("n'est pas un catalogue utilisable")),
+             qPrintable(execution.Erreurs));
+    QCOMPARE(execution.Sortie, QByteArray());
+    QCOMPARE(Contenu(dossier->Fichier(NomFichierCatalogue)), texte);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestLister)
+#include "test_lister.moc"

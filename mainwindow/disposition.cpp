@@ -1,0 +1,138 @@
+#include "mainwindow/disposition.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "mainwindow/selecteurformats.h"
+
+namespace {
+
+QString Boite(int i) { return QStringLiteral("CheckFormat(%1)").arg(i); }
+
+// Items spread over a width with equal gaps between them and at both edges: n items, n + 1 gaps.
+void Repartir(Places& places, const QStringList& noms, double largeur) {
+  double somme = 0;
+  for (const QString& nom : noms) somme += places[nom].width();
+  const double ecart = (largeur - somme) / (noms.size() + 1);
+  double gauche = ecart;
+  for (const QString& nom : noms) {
+    places[nom].moveLeft(static_cast<int>(std::lround(gauche)));
+    gauche += places[nom].width() + ecart;
+  }
+}
+
+void SuivreListes(Places& p) {
+  p["Label4"].setLeft(p["List1"].left());
+  p["Label4"].setWidth(p["List1"].width());
+  p["Label5"].setLeft(p["DBList2"].left());
+  p["Label5"].setWidth(p["DBList2"].width());
+}
+
+}  // namespace
+
+const Places& PlacesDeConception() {
+  static const Places places = [] {
+    Places p{{"Label4", {128, 8, 153, 17}},        {"Label5", {296, 8, 329, 17}},
+             {"List1", {128, 32, 153, 251}},       {"LabelReglage", {280, 32, 17, 249}},
+             {"DBList2", {296, 32, 329, 251}},     {"Command1", {16, 32, 97, 45}},
+             {"CheckAutoRefresh", {24, 40, 17, 17}}, {"ComNouveau", {16, 80, 97, 45}},
+             {"comcopier", {16, 136, 97, 41}},     {"comsave", {16, 184, 97, 45}},
+             {"Comaide", {16, 240, 97, 45}},       {"Check1", {16, 304, 105, 13}},
+             {"Check3", {128, 304, 121, 13}},      {"Option1", {256, 304, 73, 13}},
+             {"Option2", {336, 304, 81, 13}},      {"Option3", {424, 304, 73, 13}},
+             {"Label1", {544, 304, 78, 13}},       {"Image1", {8, 352, 16, 16}},
+             {"Label2", {32, 352, 19, 13}},        {"LabelLecteur", {180, 336, 37, 13}},
+             {"CommandLecteurMoins", {224, 336, 33, 17}}, {"CommandLecteurPlus", {256, 336, 33, 17}},
+             {"Label3", {304, 336, 56, 19}},       {"ComboRech", {376, 328, 249, 21}},
+             {"CommandExtMoins", {8, 408, 33, 17}}, {"CommandExtPlus", {600, 408, 33, 17}}};
+    for (int i = 0; i < NombreBoitesFormats; ++i) p.insert(Boite(i), QRect(48 + i * 55, 408, 49, 17));
+    return p;
+  }();
+  return places;
+}
+
+Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, const Places& actuelles,
+                                int dernierFormat) {
+  Disposition d;
+  Places p = actuelles;
+  const int W = interieur.width(), H = interieur.height();
+
+  d.IconesSeules = hauteurExterieureTwips <= HauteurIconesSeules;
+  for (const char* nom : {"Command1", "ComNouveau", "Comaide"}) p[nom].setHeight(d.IconesSeules ? 45 : 60);
+  for (const char* nom : {"comcopier", "comsave"}) p[nom].setHeight(d.IconesSeules ? 45 : 75);
+
+  d.DerniereBoite = std::min(dernierFormat, NombreBoitesFormats - 1);
+  const int comaide = p["Comaide"].width();
+  const double total = p["DBList2"].width() + p["List1"].width();
+  const double rapport = (W - 64 - comaide) / total;
+
+  p["DBList2"].setHeight(H - 130);
+  p["List1"].setHeight(p["DBList2"].height());
+  const int bas = p["DBList2"].top() + p["DBList2"].height();
+  for (const char* nom : {"Check1", "Check3", "Option1", "Option2", "Option3", "Label1"}) p[nom].moveTop(bas + 14);
+  for (const char* nom : {"ComboRech", "CommandLecteurMoins", "CommandLecteurPlus"}) p[nom].moveTop(bas + 40);
+  for (const char* nom : {"Label2", "Label3", "LabelLecteur"}) p[nom].moveTop(bas + 43);
+  p["Image1"].moveTop(bas + 41);
+
+  d.Fleches = dernierFormat >= 10;
+  QStringList rangee;
+  if (d.Fleches) rangee << QStringLiteral("CommandExtMoins");
+  for (int i = 0; i <= d.DerniereBoite; ++i) rangee << Boite(i);
+  if (d.Fleches) rangee << QStringLiteral("CommandExtPlus");
+  for (const QString& nom : rangee) p[nom].moveTop(bas + 72);
+  Repartir(p, rangee, W);
+
+  QRect& list1 = p["List1"];
+  QRect& dbList2 = p["DBList2"];
+  list1.moveLeft(16 + comaide + 16);
+  list1.setWidth(std::max(LargeurMinListeCD, static_cast<int>(std::floor(list1.width() * rapport))));
+  dbList2.setWidth(std::max(LargeurMinListeMorceaux, W - (list1.width() + 64 + comaide)));
+  dbList2.moveLeft(W - 16 - dbList2.width());
+  if (dbList2.width() == LargeurMinListeMorceaux) list1.setWidth(dbList2.left() - (48 + comaide));
+
+  const QStringList boutons = {"Command1", "ComNouveau", "comcopier", "comsave", "Comaide"};
+  int hauteurs = 0;
+  for (const QString& nom : boutons) hauteurs += p[nom].height();
+  const double ecartV = (list1.height() - hauteurs) / 4.0;
+  p["Command1"].moveTo(16, 32);
+  double haut = 32;
+  for (int i = 1; i < boutons.size(); ++i) {
+    haut += p[boutons[i - 1]].height() + ecartV;
+    p[boutons[i]].moveTo(16, static_cast<int>(std::lround(haut)));
+  }
+
+  p["Image1"].moveLeft(p["Command1"].left());
+  p["Label2"].moveLeft(p["Image1"].left() + p["Image1"].width() + 6);
+  SuivreListes(p);
+
+  Repartir(p, {"Check1", "Check3", "Option1", "Option2", "Option3", "Label1"}, W);
+  QRect& label3 = p["Label3"];
+  label3.moveLeft(W / 2);
+  QRect& combo = p["ComboRech"];
+  combo.moveLeft(label3.left() + label3.width() + 10);
+  combo.setWidth(dbList2.left() + dbList2.width() - combo.left());
+  QRect& plus = p["CommandLecteurPlus"];
+  plus.moveLeft(label3.left() - plus.width() - 30);
+  QRect& moins = p["CommandLecteurMoins"];
+  moins.moveLeft(plus.left() - moins.width());
+  p["LabelLecteur"].moveLeft(moins.left() - p["LabelLecteur"].width() - 10);
+
+  QRect& reglage = p["LabelReglage"];
+  reglage.setTop(list1.top());
+  reglage.setHeight(list1.height());
+  reglage.moveLeft(list1.left() + list1.width());
+  reglage.setWidth(dbList2.left() - (list1.left() + list1.width()));
+
+  d.Nouvelles = p;
+  return d;
+}
+
+bool DeplacerReglage(Places& p, int d) {
+  if (p["DBList2"].width() + d < LargeurMinListeMorceaux || p["List1"].width() - d < LargeurMinListeCD) return false;
+  p["List1"].setWidth(p["List1"].width() - d);
+  p["LabelReglage"].moveLeft(p["LabelReglage"].left() - d);
+  p["DBList2"].setLeft(p["DBList2"].left() - d);
+  SuivreListes(p);
+  return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QValidator>
+
+// Acts on the text that enters a single-line box, typed, pasted or dropped: line breaks and
+// other control characters are dropped, refused characters removed, replaced ones changed,
+// and the length held.
+class FiltreSaisie : public QValidator {
+ public:
+  FiltreSaisie(QObject* parent, QString refuses, QChar remplace = {}, QChar par = {}, int longueurMax = -1);
+  State validate(QString& texte, int& position) const override;
+
+ private:
+  QString refuses;
+  QChar remplace, par;
+  int longueurMax;
+};
