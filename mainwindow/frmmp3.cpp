@@ -12,6 +12,7 @@
 #include "mainwindow/disposition.h"
 #include "mainwindow/fermeture.h"
 #include "mainwindow/icones.h"
+#include "mainwindow/listecd.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -99,7 +100,7 @@ void FrmMP3::CreerControles(QWidget* centre) {
     titre->setFont(gras);
     titre->setAlignment(Qt::AlignCenter);
   }
-  List1 = Nomme(new QListWidget(centre), "List1", "Cliquez pour sélectionner les morceaux de ce CD");
+  List1 = Nomme(new ListeCD(centre), "List1", "Cliquez pour sélectionner les morceaux de ce CD");
   LabelReglage = Nomme(new BarreReglage(centre), "LabelReglage");
   LabelReglage->Appui = [this](Qt::MouseButton bouton, double x) { LabelReglage_Appui(bouton, x); };
   LabelReglage->Mouvement = [this](double x) { LabelReglage_Mouvement(x); };

@@ -1,114 +1,420 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
 #include "core/catalogue.h"
 #include "core/demarrage.h"
+#include "core/modelemorceaux.h"
+#include "mainwindow/barrereglage.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
+#include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/transaction.h"
 #include "settings/reglages.h"
 #include "testsupport/dossierprogramme.h"
 
+namespace {
+
+// Gives the window an outer size in pixels and waits until the layout has followed.
+void TailleExterieure(FrmMP3& fenetre, int largeur, int hauteur) {
+  DonnerTailleExterieure(fenetre, largeur * TwipsParPixel, hauteur * TwipsParPixel);
+  QTRY_COMPARE(fenetre.frameGeometry().size(), QSize(largeur, hauteur));
+  QCoreApplication::processEvents();
+}
+
+QStringList Lignes(const QListWidget* liste) {
+  QStringList lignes;
+  for (int i = 0; i < liste->count(); ++i) lignes << liste->item(i)->text();
+  return lignes;
+}
+
+QStringList Morceaux(FrmMP3& fenetre) {
+  fenetre.Data1->AttendreChargement();
+  QStringList textes;
+  for (int i = 0; i < fenetre.Data1->rowCount(); ++i) textes << fenetre.Data1->index(i).data().toString();
+  return textes;
+}
+
+}  // namespace
+
 class TestFrmMP3 : public QObject {
   Q_OBJECT
 
   std::unique_ptr<DossierProgramme> dossier;
+  std::unique_ptr<Etat> etat;
+  std::unique_ptr<FrmMP3> fenetre;
   QString dossierInitial = QDir::currentPath();
 
-  void Cataloguer(const QStringList& cds) {
+  void Cataloguer(const QStringList& cds, int morceaux = 1) {
     BaseSqlite base(dossier->Fichier("Tunevault.mdb"));
     PreparerCatalogue(base, dossier->Fichier("Tunevault.mdb"));
     Transaction transaction(base);
     AjoutMorceaux ajout(base);
-    for (const QString& cd : cds) ajout.Ajouter(NouveauMorceau("Titre", "[CD]\\a.mp3", 1, cd, "MP3"));
+    for (const QString& cd : cds)
+      for (int i = 0; i < morceaux; ++i)
+        ajout.Ajouter(NouveauMorceau(QString("%1 titre %2").arg(cd).arg(i), QString("[CD]\\%1.mp3").arg(i), 1000 + i,
+                                     cd, i % 2 ? "OGG" : "MP3"));
     transaction.Valider();
+  }
+
+  // Starts the program in the temporary directory, as main does.
+  FrmMP3& Demarrer() {
+    etat = std::make_unique<Etat>();
+    fenetre = std::make_unique<FrmMP3>(*etat);
+    if (!OuvrirFenetrePrincipale(*etat, *fenetre)) qFatal("start failed");
+    if (!QTest::qWaitForWindowExposed(fenetre.get())) qFatal("window not shown");
+    return *fenetre;
+  }
+
+  void Fermer() {
+    fenetre->close();
+    fenetre.reset();
+    etat.reset();
+  }
+
+  void SelectionnerTout() {
+    for (int i = 0; i <= etat->Formats.DernierFormat; ++i) etat->Formats.SelFormat[i][0] = 1;
+    fenetre->Formats->AfficherFormats();
   }
 
  private slots:
   void init() {
     dossier = std::make_unique<DossierProgramme>();
-    dossier->EcrireLecteurs({dossier->LecteurDansDossier('D', "cdrom")});
+    dossier->EcrireLecteurs({dossier->LecteurDansDossier('D', "fixe"), dossier->LecteurDansDossier('E', "cdrom")});
     QDir::setCurrent(dossier->Chemin());
   }
-  void cleanup() { QDir::setCurrent(dossierInitial); }
+  void cleanup() {
+    fenetre.reset();
+    etat.reset();
+    QDir::setCurrent(dossierInitial);
+  }
+
+  void controlsHaveTheirCaptionsAndTooltips_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("legende");
+    QTest::addColumn<QString>("bulle");
+    QTest::addColumn<bool>("actif");
+    QTest::newRow("Label4") << "Label4" << "Noms des CD" << "" << true;
+    QTest::newRow("Label5") << "Label5" << "Noms des morceaux" << "" << true;
+    QTest::newRow("List1") << "List1" << "" << "Cliquez pour sélectionner les morceaux de ce CD" << true;
+    QTest::newRow("DBList2") << "DBList2" << ""
+                             << "Clic gauche : écouter titre / Double-clic gauche : écouter tous / Clic droit : infos"
+                             << true;
+    QTest::newRow("Check1") << "Check1" << "Afficher le Chemin"
+                            << "Décochée : Affiche le nom des morceaux / cochée : affiche le chemin des fichiers" << false;
+    QTest::newRow("Check3") << "Check3" << "Afficher Nom du CD" << "Affiche le nom du CD derrière le nom des morceaux" << false;
+    QTest::newRow("Option1") << "Option1" << "Tri = Nom" << "Trier les morceaux par nom" << false;
+    QTest::newRow("Option2") << "Option2" << "Tri = Chemin" << "Trier les morceaux par chemin" << false;
+    QTest::newRow("Option3") << "Option3" << "Tri = Taille" << "Trier les morceaux par taille" << false;
+    QTest::newRow("Label1") << "Label1" << "Aucun morceau." << "" << true;
+    QTest::newRow("Image1") << "Image1" << "" << "Lecteur CD ROM courant / cliquez pour changer" << true;
+    QTest::newRow("Label2") << "Label2" << "E:\\" << "Lecteur CD ROM courant / cliquez pour changer" << true;
+    QTest::newRow("LabelLecteur") << "LabelLecteur" << " Aucun " << "Lecteur courant / cliquez pour modifier" << true;
+    QTest::newRow("CommandLecteurMoins") << "CommandLecteurMoins" << "<" << "Lecteur audio précedent" << true;
+    QTest::newRow("CommandLecteurPlus") << "CommandLecteurPlus" << ">" << "Lecteur audio suivant" << true;
+    QTest::newRow("Label3") << "Label3" << "Rechercher" << "" << false;
+    QTest::newRow("ComboRech") << "ComboRech" << ""
+                               << "Texte à rechercher (sur le nom du morceau ou le chemin du fichier)" << false;
+    QTest::newRow("CommandExtMoins") << "CommandExtMoins" << "<"
+                                     << "Clic gauche : format précédent / Clic droit : premier format" << false;
+    QTest::newRow("CommandExtPlus") << "CommandExtPlus" << ">"
+                                    << "Clic gauche : format suivant / Clic droit : dernier format" << true;
+    QTest::newRow("CheckFormat(0)") << "CheckFormat(0)" << "669"
+                                    << "(Dé)sélectionne ce format audio / clic gauche : ajoute-supprime / Clic droit : un seul-tous"
+                                    << true;
+    QTest::newRow("CheckFormat(9)") << "CheckFormat(9)" << "MOD"
+                                    << "(Dé)sélectionne ce format audio / clic gauche : ajoute-supprime / Clic droit : un seul-tous"
+                                    << true;
+    QTest::newRow("Command1") << "Command1" << "" << "Actualiser" << false;
+    QTest::newRow("ComNouveau") << "ComNouveau" << "" << "Nouveau CD" << true;
+    QTest::newRow("comcopier") << "comcopier" << "" << "Copier vers le presse-papiers" << false;
+    QTest::newRow("comsave") << "comsave" << "" << "Enregistrer liste des morceaux" << false;
+    QTest::newRow("Comaide") << "Comaide" << "" << "Aide" << true;
+  }
+  void controlsHaveTheirCaptionsAndTooltips() {
+    QFETCH(QString, nom);
+    QFETCH(QString, legende);
+    QFETCH(QString, bulle);
+    QFETCH(bool, actif);
+    FrmMP3& f = Demarrer();
+    QCOMPARE(f.windowTitle(), QString("Tunevault Audio v1.2d"));
+    QWidget* controle = f.findChild<QWidget*>(nom);
+    QVERIFY2(controle, qPrintable(nom));
+    QString texte;
+    if (auto* label = qobject_cast<QLabel*>(controle)) texte = label->text();
+    else if (auto* bouton = qobject_cast<QAbstractButton*>(controle)) texte = bouton->text();
+    QCOMPARE(texte, legende);
+    QCOMPARE(controle->toolTip(), bulle);
+    QCOMPARE(controle->isEnabled(), actif);
+  }
+
+  void menusInOrder() {
+    FrmMP3& f = Demarrer();
+    struct Entree { const char* nom; const char* legende; bool actif; };
+    const QList<QPair<QString, QList<Entree>>> menus = {
+        {"&Fichier", {{"menunouveau", "&Nouveau CD Musical", true}, {"menusupprimer", "&Supprimer CD Musical", false},
+                      {"menuscan", "&Re-scanner CD Musical", false}, {"menurenomme", "Re&nommer CD Musical", false},
+                      {"menurenrigtre", "&Enregistrer la liste des morceaux", false}, {"menurien", "", true},
+                      {"menuquitter", "&Quitter", true}}},
+        {"&Outils", {{"menuactualiser", "&Actualiser l'affichage", false},
+                     {"menucopier", "&Copier vers le presse-papiers", false}, {"menurien2", "", true},
+                     {"menuRechCD", "&Rechercher sur un nouveau CD les titres déjà mémorisés", true},
+                     {"menucopierCD", "Copier les fichiers &musicaux d'un nouveau CD sur le disque dur", true},
+                     {"menupelicorn", "Se connecter au site internet &Pelicorn", true}, {"menurien3", "", true},
+                     {"menuCDROM", "Sélectionner le &lecteur de CD ROM", true},
+                     {"menuChemin", "Choisir les &Players Audio à utiliser pour la lecture des morceaux", true},
+                     {"MenExt", "Ajouter/&Supprimer formats Audio à gérer", true},
+                     {"menufontes", "Définir la taille et le type de &fonte de caractères des listes", true},
+                     {"menucouleurfontes", "Définir la couleur de la f&onte de caractères des listes", true},
+                     {"menucouleurfond", "Définir la couleur du fon&d des listes", true}}},
+        {"&Aide", {{"menuaide", "&Aide", true}, {"menuapropos", "A &propos de", true}}}};
+    const QList<QAction*> titres = f.menuBar()->actions();
+    QCOMPARE(titres.size(), menus.size());
+    for (int m = 0; m < menus.size(); ++m) {
+      QCOMPARE(titres[m]->text(), menus[m].first);
+      const QList<QAction*> entrees = titres[m]->menu()->actions();
+      QCOMPARE(entrees.size(), menus[m].second.size());
+      for (int e = 0; e < entrees.size(); ++e) {
+        const Entree& attendue = menus[m].second[e];
+        QCOMPARE(entrees[e]->objectName(), QString(attendue.nom));
+        QCOMPARE(entrees[e]->text(), QString::fromUtf8(attendue.legende));
+        QCOMPARE(entrees[e]->isSeparator(), QString(attendue.legende).isEmpty());
+        QCOMPARE(entrees[e]->isEnabled(), attendue.actif);
+      }
+    }
+    QCOMPARE(f.menucopier->shortcut(), QKeySequence("Ctrl+C"));
+    QCOMPARE(f.menuBar()->findChild<QMenu*>("menuedition")->title(), QString("&Outils"));
+  }
 
   void startShowsTheCdNamesOfTheCatalogue() {
     Cataloguer({"rock", "Jazz", "blues", "Zouk", "Électro"});
-    Etat etat;
-    FrmMP3 fenetre(etat);
-    QVERIFY(OuvrirFenetrePrincipale(etat, fenetre));
-    QCOMPARE(fenetre.objectName(), QString("FrmMP3"));
-    QCOMPARE(fenetre.windowTitle(), QString("Tunevault Audio v1.2d"));
-    auto* List1 = fenetre.findChild<QListWidget*>("List1");
-    QVERIFY(List1);
-    QStringList lignes;
-    for (int i = 0; i < List1->count(); ++i) lignes << List1->item(i)->text();
-    QCOMPARE(lignes, QStringList({"*** TOUS LES TITRES ***", "blues", "Jazz", "rock", "Zouk", "Électro"}));
-    QCOMPARE(List1->currentRow(), -1);
-    QCOMPARE(List1->toolTip(), QString("Cliquez pour sélectionner les morceaux de ce CD"));
-    QCOMPARE(fenetre.findChild<QLabel*>("Label1")->text(), QString("Aucun morceau."));
-    QVERIFY(fenetre.isVisible());
+    FrmMP3& f = Demarrer();
+    QCOMPARE(Lignes(f.List1), QStringList({"*** TOUS LES TITRES ***", "blues", "Jazz", "rock", "Zouk", "Électro"}));
+    QCOMPARE(f.List1->currentRow(), -1);
+    QCOMPARE(f.Data1->rowCount(), 0);
+    QCOMPARE(f.Label1->text(), QString("Aucun morceau."));
   }
 
-  void quitRecordsSavesAndCleansUp() {
-    Etat etat;
-    FrmMP3 fenetre(etat);
-    QVERIFY(OuvrirFenetrePrincipale(etat, fenetre));
+  // The design width; the height a little more than designed, since this platform draws
+  // no title bar and the design height would fall below the smallest outer size.
+  void layoutAtTheDesignWidth() {
+    FrmMP3& f = Demarrer();
+    f.resize(642, 450 + f.menuBar()->height());
+    QTRY_COMPARE(f.centralWidget()->size(), QSize(642, 450));
+    // The lists share what the button column leaves, 16 pixels apart (their proportion is
+    // what earlier sizes made it).
+    QTRY_COMPARE(f.List1->height(), 320);
+    QCOMPARE(f.List1->pos(), QPoint(129, 32));
+    QCOMPARE(f.List1->width() + f.DBList2->width(), 642 - 64 - 97);
+    QCOMPARE(f.DBList2->geometry(), QRect(642 - 16 - f.DBList2->width(), 32, f.DBList2->width(), 320));
+    QCOMPARE(f.LabelReglage->geometry(), QRect(f.List1->geometry().right() + 1, 32, 16, 320));
+    QCOMPARE(f.Label4->geometry().left(), 129);
+    QCOMPARE(f.Label5->width(), f.DBList2->width());
+    QCOMPARE(f.Label1->y(), 352 + 14);
+    QCOMPARE(f.ComboRech->y(), 352 + 40);
+    QCOMPARE(f.ComboRech->geometry().right(), f.DBList2->geometry().right());
+    QCOMPARE(f.Formats->CheckFormat[0]->y(), 352 + 72);
+    QCOMPARE(f.Command1->pos(), QPoint(16, 32));
+    QVERIFY(std::abs(f.Comaide->geometry().bottom() - f.List1->geometry().bottom()) <= 1);
+  }
+
+  void tooSmallSnapsBackToTheMinimum() {
+    FrmMP3& f = Demarrer();
+    DonnerTailleExterieure(f, 450 * 15, 300 * 15);
+    QTRY_COMPARE(f.frameGeometry().size(), QSize(600, 460));
+  }
+
+  void pictureButtonsFollowTheHeight() {
+    FrmMP3& f = Demarrer();
+    TailleExterieure(f, 700, 533);  // 7995 twips: icons only
+    for (QToolButton* b : {f.Command1, f.ComNouveau, f.comcopier, f.comsave, f.Comaide}) {
+      QVERIFY(b->text().isEmpty());
+      QCOMPARE(b->toolTip(), b->property("Tag").toString());
+      QCOMPARE(b->height(), 45);
+    }
+    TailleExterieure(f, 700, 534);  // 8010 twips: captions under the icons
+    for (QToolButton* b : {f.Command1, f.ComNouveau, f.comcopier, f.comsave, f.Comaide}) {
+      QCOMPARE(b->text(), b->property("Tag").toString());
+      QVERIFY(b->toolTip().isEmpty());
+    }
+    QCOMPARE(f.Command1->height(), 60);
+    QCOMPARE(f.comsave->height(), 75);
+  }
+
+  void formatRowFollowsTheTable_data() {
+    QTest::addColumn<int>("formats");
+    QTest::addColumn<int>("visibles");
+    QTest::addColumn<bool>("fleches");
+    QTest::newRow("4") << 4 << 4 << false;
+    QTest::newRow("10") << 10 << 10 << false;
+    QTest::newRow("11") << 11 << 10 << true;
+    QTest::newRow("27") << 27 << 10 << true;
+  }
+  void formatRowFollowsTheTable() {
+    QFETCH(int, formats);
+    QFETCH(int, visibles);
+    QFETCH(bool, fleches);
+    FrmMP3& f = Demarrer();
+    etat->Formats.DernierFormat = formats - 1;
+    f.Form_Resize();
+    int montrees = 0;
+    for (QCheckBox* boite : f.Formats->CheckFormat) montrees += boite->isVisible();
+    QCOMPARE(montrees, visibles);
+    QCOMPARE(f.Formats->CommandExtPlus->isVisible(), fleches);
+    QCOMPARE(f.Formats->CommandExtMoins->isVisible(), fleches);
+    const int W = f.centralWidget()->width();
+    const QWidget* dernier = fleches ? static_cast<QWidget*>(f.Formats->CommandExtPlus) : f.Formats->CheckFormat[visibles - 1];
+    const QWidget* premier = fleches ? static_cast<QWidget*>(f.Formats->CommandExtMoins) : f.Formats->CheckFormat[0];
+    QVERIFY(std::abs(premier->x() - (W - dernier->geometry().right() - 1)) <= 1);
+  }
+
+  void splitterMovesWithEitherButton_data() {
+    QTest::addColumn<Qt::MouseButton>("bouton");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+  }
+  void splitterMovesWithEitherButton() {
+    QFETCH(Qt::MouseButton, bouton);
+    FrmMP3& f = Demarrer();
+    const int largeur = f.DBList2->width();
+    const int cd = f.List1->width();
+    // Dragging right by (width - 119) would leave the track list 119 pixels wide: refused.
+    QTest::mousePress(f.LabelReglage, bouton, {}, QPoint(8, 50));
+    QMouseEvent trop(QEvent::MouseMove, QPointF(8 + largeur - 119, 50), f.LabelReglage->mapToGlobal(QPointF(0, 0)),
+                     Qt::NoButton, bouton, {});
+    QCoreApplication::sendEvent(f.LabelReglage, &trop);
+    QCOMPARE(f.DBList2->width(), largeur);
+    QMouseEvent juste(QEvent::MouseMove, QPointF(8 + largeur - 120, 50), f.LabelReglage->mapToGlobal(QPointF(0, 0)),
+                      Qt::NoButton, bouton, {});
+    QCoreApplication::sendEvent(f.LabelReglage, &juste);
+    QCOMPARE(f.DBList2->width(), 120);
+    QCOMPARE(f.List1->width(), cd + largeur - 120);
+    QCOMPARE(f.LabelReglage->x(), f.List1->geometry().right() + 1);
+    QCOMPARE(f.Label5->x(), f.DBList2->x());
+    QTest::mouseRelease(f.LabelReglage, bouton, {}, QPoint(8, 50));
+    QCOMPARE(etat->GlisseReglage, 0);
+  }
+
+  void cdRowEnablesBrowsingAndShowsItsTracks() {
+    Cataloguer({"Alpha", "Beta"}, 3);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    f.List1->setCurrentRow(1);
+    QVERIFY(f.Command1->isEnabled() && f.ComboRech->isEnabled() && f.Check1->isEnabled() && f.Label3->isEnabled());
+    QVERIFY(f.menuscan->isEnabled() && f.menurenomme->isEnabled() && f.menusupprimer->isEnabled());
+    QVERIFY(f.comsave->isEnabled() && f.menucopier->isEnabled());
+    QCOMPARE(f.Label1->text(), QString(" 3 morceaux."));
+    QCOMPARE(Morceaux(f), QStringList({"Alpha titre 0", "Alpha titre 1", "Alpha titre 2"}));
+    f.List1->setCurrentRow(0);
+    QVERIFY(!f.menuscan->isEnabled() && !f.menurenomme->isEnabled());
+    QCOMPARE(f.Label1->text(), QString(" 6 morceaux."));
+  }
+
+  void optionsWaitForTheSearchUnlessAutoRefresh() {
+    Cataloguer({"Alpha"}, 2);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    f.List1->setCurrentRow(1);
+    QTest::mouseClick(f.Check1, Qt::LeftButton);
+    QCOMPARE(Morceaux(f).first(), QString("Alpha titre 0"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(Morceaux(f).first(), QString("[CD]\\0.mp3"));
+    QTest::mouseClick(f.CheckAutoRefresh, Qt::LeftButton);
+    QTest::mouseClick(f.Check3, Qt::LeftButton);
+    QCOMPARE(Morceaux(f).first(), QString("[CD]\\0.mp3 [Alpha]"));
+  }
+
+  void searchBoxTurnsQuotesAndEnterSearches() {
+    Cataloguer({"Alpha"}, 3);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    f.List1->setCurrentRow(1);
+    f.ComboRech->setFocus();
+    QTest::keyClicks(f.ComboRech, "l\"a");
+    QCOMPARE(f.ComboRech->currentText(), QString("l'a"));
+    f.ComboRech->lineEdit()->clear();
+    f.ComboRech->lineEdit()->insert(" titre\r\n 1\"");
+    QCOMPARE(f.ComboRech->currentText(), QString(" titre 1'"));
+    f.ComboRech->lineEdit()->setText(" titre 2 ");
+    QTest::keyClick(f.ComboRech, Qt::Key_Return);
+    QCOMPARE(Morceaux(f), QStringList{"Alpha titre 2"});
+    QCOMPARE(f.ComboRech->count(), 1);
+    QCOMPARE(f.ComboRech->itemText(0), QString(" titre 2 "));
+    QCOMPARE(f.Label1->text(), QString(" 1 morceau."));
+  }
+
+  void formatBoxesSelectAndRefresh() {
+    Cataloguer({"Alpha"}, 4);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    f.List1->setCurrentRow(1);
+    QTest::mouseClick(f.CheckAutoRefresh, Qt::LeftButton);
+    // The arrows move the view: a right press on ">" shows the last ten, "<" steps back.
+    QCheckBox* ogg = f.Formats->CheckFormat[0];
+    QTest::mouseClick(f.Formats->CommandExtPlus, Qt::RightButton);
+    QCOMPARE(etat->DecalageFormats, 17);
+    QVERIFY(!f.Formats->CommandExtPlus->isEnabled() && f.Formats->CommandExtMoins->isEnabled());
+    QCOMPARE(f.Formats->CheckFormat[0]->text(), QString("PAC"));
+    QTest::mouseClick(f.Formats->CommandExtMoins, Qt::LeftButton);
+    QCOMPARE(f.Formats->CheckFormat[0]->text(), QString("OGG"));
+    // A right press on the ticked OGG box while everything is selected keeps OGG alone,
+    // and the automatic refresh shows its tracks.
+    QTest::mousePress(ogg, Qt::RightButton);
+    QTest::mouseRelease(ogg, Qt::RightButton);
+    for (int i = 0; i <= etat->Formats.DernierFormat; ++i) QCOMPARE(etat->Formats.SelFormat[i][0], uint8_t(i == 16));
+    QCOMPARE(Morceaux(f), QStringList({"Alpha titre 1", "Alpha titre 3"}));
+    QCOMPARE(f.Label1->text(), QString(" 2 morceaux."));
+    QTest::mouseClick(f.Formats->CommandExtMoins, Qt::RightButton);
+    QCOMPARE(etat->DecalageFormats, 0);
+    QVERIFY(!f.Formats->CommandExtMoins->isEnabled());
+  }
+
+  void closingRecordsSavesAndCleansUp() {
+    FrmMP3& f = Demarrer();
     dossier->CreerFichier("tmp.tmp", "x");
     dossier->CreerFichier("Tunevault.m3u", "x");
-    fenetre.resize(700, 500);
-    auto* menuquitter = fenetre.findChild<QAction*>("menuquitter");
-    QVERIFY(menuquitter);
-    QCOMPARE(menuquitter->text(), QString("&Quitter"));
-    menuquitter->trigger();
+    TailleExterieure(f, 700, 520);
+    f.Option2->setEnabled(true);
+    f.Option2->setChecked(true);
+    f.Check3->setCheckState(Qt::Checked);
+    f.ComboRech->addItems({"  blancs", "rock"});
+    const int largeurListe = f.List1->width();
+    f.menuquitter->trigger();
 
-    QVERIFY(!fenetre.isVisible());
-    QVERIFY(!etat.BaseCatalogue);
+    QVERIFY(!f.isVisible());
+    QVERIFY(!etat->BaseCatalogue);
     QVERIFY(!QFile::exists(dossier->Fichier("tmp.tmp")));
     QVERIFY(!QFile::exists(dossier->Fichier("Tunevault.m3u")));
-    Etat relu;
-    relu.CheminAppli = dossier->Chemin();
-    relu.Fso = std::make_unique<ServiceLecteurs>(relu.CheminAppli);
-    LireReglages(relu);
-    QCOMPARE(relu.LargeurPrincipale, LargeurExterieureTwips(fenetre));
-    QCOMPARE(relu.HauteurPrincipale, HauteurExterieureTwips(fenetre));
-    QCOMPARE(relu.LargeurListeCD, fenetre.List1->width() * 15);
-    QCOMPARE(relu.EtatPrincipale, 0);
+    QCOMPARE(etat->LargeurPrincipale, 700 * 15);
+    QCOMPARE(etat->HauteurPrincipale, 520 * 15);
+    QCOMPARE(etat->LargeurListeCD, largeurListe * 15);
+    QCOMPARE(etat->EtatPrincipale, 0);
+    fenetre.reset();
+
+    FrmMP3& g = Demarrer();
+    QCOMPARE(g.frameGeometry().size(), QSize(700, 520));
+    QCOMPARE(g.List1->width(), largeurListe);
+    QVERIFY(g.Option2->isChecked() && !g.Option1->isChecked());
+    QCOMPARE(g.Check3->checkState(), Qt::Checked);
+    QCOMPARE(g.ComboRech->count(), 2);
+    QCOMPARE(g.ComboRech->itemText(0), QString("  blancs"));
+    QVERIFY(g.ComboRech->currentText().isEmpty());
+    QCOMPARE(g.Label2->text(), QString("E:\\"));
   }
 
   void maximisedWindowSavesItsNormalSize() {
-    Etat etat;
-    FrmMP3 fenetre(etat);
-    QVERIFY(OuvrirFenetrePrincipale(etat, fenetre));
-    fenetre.resize(650, 480);
-    QTest::qWait(20);
-    const int largeurNormale = LargeurExterieureTwips(fenetre);
-    fenetre.showMaximized();
-    QTRY_VERIFY(fenetre.isMaximized());
-    fenetre.close();
-    QCOMPARE(etat.EtatPrincipale, 2);
-    QCOMPARE(etat.LargeurPrincipale, largeurNormale);
-  }
-
-  void savedSizeIsGivenBackAtStart() {
-    {
-      Etat etat;
-      etat.CheminAppli = dossier->Chemin();
-      FormatsParDefaut(etat.Formats);
-      etat.LargeurPrincipale = 800 * 15;
-      etat.HauteurPrincipale = 520 * 15;
-      etat.LargeurListeCD = 200 * 15;
-      QVERIFY(SauverReglages(etat, ReglagesAffichage{}));
-    }
-    Etat etat;
-    FrmMP3 fenetre(etat);
-    QVERIFY(OuvrirFenetrePrincipale(etat, fenetre));
-    QCOMPARE(LargeurExterieureTwips(fenetre), 800 * 15);
-    QCOMPARE(HauteurExterieureTwips(fenetre), 520 * 15);
-    QCOMPARE(fenetre.List1->width(), 200);
+    FrmMP3& f = Demarrer();
+    TailleExterieure(f, 650, 480);
+    f.showMaximized();
+    QTRY_VERIFY(f.isMaximized());
+    f.close();
+    QCOMPARE(etat->EtatPrincipale, 2);
+    QCOMPARE(etat->LargeurPrincipale, 650 * 15);
+    QCOMPARE(etat->HauteurPrincipale, 480 * 15);
   }
 };
 
