@@ -117,6 +117,8 @@ int Lister(Etat& etat, const QStringList& arguments) {
     erreurs << erreur.Message << "\n";
     return 2;
   }
+  // A walk over every row reads the whole order's index: mapped pages spare a read call each.
+  etat.BaseCatalogue->Executer("PRAGMA mmap_size = 2147418112");
   Sortie sortie;
   ParcourirListe(*etat.BaseCatalogue, ConstruireRequeteListe(options.Choix, formats), options.Choix.Chemin,
                  etat.LecteurCD, [&](QByteArrayView ligne) { sortie.Ligne(ligne); });

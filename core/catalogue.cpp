@@ -10,14 +10,16 @@
 
 namespace {
 
-// Every text field compares without regard to letter case, accented letters included.
+// Every text field compares without regard to letter case, accented letters included. An
+// extension is made of ASCII letters, digits, "+" and "-" only: the engine's own NOCASE says
+// the same for it, several times faster than a collation of ours.
 const char* const SchemaListdonnees =
     "CREATE TABLE Listdonnees ("
     " Nom TEXT COLLATE SANSCASSE,"
     " Fichier TEXT COLLATE SANSCASSE,"
     " Taille INTEGER,"
     " Compilation TEXT COLLATE SANSCASSE,"
-    " Type TEXT COLLATE SANSCASSE,"
+    " Type TEXT COLLATE NOCASE,"
     " NomCompil TEXT COLLATE SANSCASSE,"
     " FichierCompil TEXT COLLATE SANSCASSE)";
 

@@ -8,7 +8,7 @@
 
 namespace {
 // What the first slice may take before the list is first painted, and each later one.
-constexpr int PremiereTrancheMs = 15;
+constexpr int PremiereTrancheMs = 5;
 constexpr int TrancheMs = 8;
 }  // namespace
 

@@ -17,34 +17,35 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
   requete.ChampAffiche = choix.Chemin ? QStringLiteral("Fichier") : QStringLiteral("Nom");
   if (choix.NomDuCD) requete.ChampAffiche += QStringLiteral("compil");
 
-  QStringList marques;
+  QVariantList types;
   for (int i = 0; i <= formats.DernierFormat; ++i)
-    if (formats.SelFormat[i][0] == 1) {
-      marques << QStringLiteral("?");
-      requete.Valeurs << formats.ExtFormat[i];
-    }
-  if (marques.isEmpty()) {
+    if (formats.SelFormat[i][0] == 1) types << formats.ExtFormat[i];
+  if (types.isEmpty()) {
     requete.Conditions = requete.ConditionsCompte = QStringLiteral("Type = ?");
     requete.Valeurs = {QStringLiteral("X")};
     return requete;
   }
-  const QString types = QStringLiteral("Type IN (%1)").arg(marques.join(QLatin1Char(',')));
-  QStringList autres;
+  // The CD and the search come first: most rows fail them, and their type is then never
+  // compared. Values are bound in the order their marks stand in the text.
+  QStringList conditions;
   if (choix.LigneCD >= 1) {
-    autres << QStringLiteral("Compilation = ?");
+    conditions << QStringLiteral("Compilation = ?");
     requete.Valeurs << choix.NomCD;
   }
   const QString recherche = choix.Recherche.trimmed();
   if (!recherche.isEmpty()) {
-    const int numero = static_cast<int>(requete.Valeurs.size()) + 1;
-    autres << QStringLiteral("(CONTIENT(Nom, ?%1) OR CONTIENT(Fichier, ?%1))").arg(numero);
+    conditions << QStringLiteral("(CONTIENT(Nom, ?%1) OR CONTIENT(Fichier, ?%1))").arg(requete.Valeurs.size() + 1);
     requete.Valeurs << recherche;
   }
-  // Over the whole catalogue the Type index counts fastest; with a CD or a search the
-  // CD's index or a plain scan does better, and for the rows the order's index must serve.
-  const QString suite = autres.isEmpty() ? QString() : QStringLiteral(" AND ") + autres.join(QStringLiteral(" AND "));
-  requete.Conditions = QLatin1Char('+') + types + suite;
-  requete.ConditionsCompte = (autres.isEmpty() ? types : QLatin1Char('+') + types) + suite;
+  const QString enTete = conditions.isEmpty() ? QString() : conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
+  requete.Valeurs += types;
+  QStringList marques;
+  for (int i = 0; i < types.size(); ++i) marques << QStringLiteral("?");
+  const QString filtre = QStringLiteral("Type IN (%1)").arg(marques.join(QLatin1Char(',')));
+  // The rows must come through the order's index, so "+Type" keeps the Type index out of
+  // the way; over the whole catalogue that index is what counts fastest.
+  requete.Conditions = enTete + QLatin1Char('+') + filtre;
+  requete.ConditionsCompte = enTete + (conditions.isEmpty() ? filtre : QLatin1Char('+') + filtre);
   static const char* const ordres[] = {"", "ORDER BY Nom", "ORDER BY Fichier", "ORDER BY Taille"};
   if (choix.Tri >= 1 && choix.Tri <= 3) requete.Ordre = QString::fromLatin1(ordres[choix.Tri]);
   return requete;

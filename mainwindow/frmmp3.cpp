@@ -13,6 +13,7 @@
 #include "mainwindow/fermeture.h"
 #include "mainwindow/icones.h"
 #include "mainwindow/listecd.h"
+#include "mainwindow/listemorceaux.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -106,10 +107,8 @@ void FrmMP3::CreerControles(QWidget* centre) {
   LabelReglage->Mouvement = [this](double x) { LabelReglage_Mouvement(x); };
   LabelReglage->Relache = [this] { etat.GlisseReglage = 0; };
   Data1 = new ModeleMorceaux(this);
-  DBList2 = Nomme(new QListView(centre), "DBList2",
+  DBList2 = Nomme(new ListeMorceaux(centre), "DBList2",
                   "Clic gauche : écouter titre / Double-clic gauche : écouter tous / Clic droit : infos");
-  // A million rows scroll smoothly only when every row has the same height.
-  DBList2->setUniformItemSizes(true);
   DBList2->setModel(Data1);
 
   auto bouton = [&](const char* nom, const char* tag, Icone icone) {

@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 
 struct Etat;
 class BarreReglage;
+class ListeMorceaux;
 class ModeleMorceaux;
 class SelecteurFormats;
 class QAction;
@@ -38,7 +38,7 @@ class FrmMP3 : public QMainWindow {
   QLabel *Label4, *Label5, *Label1, *Label2, *Label3, *LabelLecteur, *Image1;
   QListWidget* List1;
   BarreReglage* LabelReglage;
-  QListView* DBList2;
+  ListeMorceaux* DBList2;
   ModeleMorceaux* Data1;
   QToolButton *Command1, *ComNouveau, *comcopier, *comsave, *Comaide;
   QCheckBox *CheckAutoRefresh, *Check1, *Check3;

@@ -11,6 +11,7 @@
 #include "mainwindow/barrereglage.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
+#include "mainwindow/listemorceaux.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/transaction.h"

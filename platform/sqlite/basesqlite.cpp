@@ -6,7 +6,8 @@
 BaseSqlite::BaseSqlite(const QString& cheminNatif) {
   sqlite3* brut = nullptr;
   const int code = sqlite3_open_v2(cheminNatif.toUtf8().constData(), &brut,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A connection serves one thread, so SQLite need not lock it at every call.
   // SQLite hands out a handle even when the open fails: keep it so it is closed.
   connexion.reset(brut);
   if (code != SQLITE_OK) Echec(code);

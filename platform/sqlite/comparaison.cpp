@@ -91,9 +91,16 @@ void FonctionContient(sqlite3_context* contexte, int, sqlite3_value** arguments)
 }  // namespace
 
 void PlierCasse(std::string_view texte, std::string& plie) {
-  plie.clear();
-  plie.reserve(texte.size());
+  // Most titles are plain ASCII: they are lowered in place, byte for byte.
+  plie.resize(texte.size());
   size_t i = 0;
+  for (; i < texte.size(); ++i) {
+    const auto octet = static_cast<unsigned char>(texte[i]);
+    if (octet >= 0x80) break;
+    plie[i] = static_cast<char>((octet >= 'A' && octet <= 'Z') ? octet + 32 : octet);
+  }
+  if (i == texte.size()) return;
+  plie.resize(i);
   while (i < texte.size()) {
     const auto octet = static_cast<unsigned char>(texte[i]);
     if (octet < 0x80) {
