@@ -3,8 +3,7 @@
 #include <QTest>
 
 #include "core/catalogue.h"
-#include "platform/sqlite/basesqlite.h"
-#include "platform/sqlite/transaction.h"
+#include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 
 namespace {
@@ -50,18 +49,8 @@ class TestLister : public QObject {
  private slots:
   void init() {
     dossier = std::make_unique<DossierProgramme>();
-    const QString chemin = dossier->Fichier(NomFichierCatalogue);
-    BaseSqlite base(chemin);
-    PreparerCatalogue(base, chemin);
-    Transaction transaction(base);
-    AjoutMorceaux ajout(base);
-    struct Ligne {
-      const char *titre, *fichier;
-      qint64 taille;
-      const char *cd, *type;
-    };
     // Entered out of every order, so that each order shown is the query's own.
-    const Ligne lignes[] = {
+    RemplirCatalogue(dossier->Fichier(NomFichierCatalogue), Morceaux({
         {"Été indien", "[CD]\\Été\\indien.mp3", 3000, "Album A", "MP3"},
         {"abba - Rock me", "[CD]\\abba.mp3", 1000, "Album A", "MP3"},
         {"ZZ Top - ROCK", "C:\\Musique\\zz.ogg", 5000, "Disque B", "OGG"},
@@ -71,11 +60,7 @@ class TestLister : public QObject {
         {"Signes ' \" % _ * fin", "[CD]\\s1.mp3", 7000, "Disque B", "MP3"},
         {"Signes ' \" 100 x * fin", "[CD]\\s2.mp3", 8000, "Disque B", "MP3"},
         {"Signes ' \" % _ Z fin", "[CD]\\s3.mp3", 9000, "Disque B", "MP3"},
-    };
-    for (const Ligne& l : lignes)
-      ajout.Ajouter(NouveauMorceau(QString::fromUtf8(l.titre), QString::fromUtf8(l.fichier), l.taille,
-                                   QString::fromUtf8(l.cd), QString::fromLatin1(l.type)));
-    transaction.Valider();
+    }));
   }
 
   void lister_data() {

@@ -1,23 +1,14 @@
 #include <QTest>
 
-#include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
 #include "mainwindow/actualiserliste.h"
-#include "platform/sqlite/transaction.h"
+#include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 
 namespace {
 
-struct Ligne {
-  const char* Titre;
-  const char* Fichier;
-  qint64 Taille;
-  const char* CD;
-  const char* Type;
-};
-
-const Ligne Catalogue[] = {
+const QList<Morceau> Catalogue = Morceaux({
     {"Rock Lobster", "[CD]\\b52\\01.mp3", 300, "Alpha", "MP3"},
     {"ROCK steady", "[CD]\\02.mp3", 100, "Alpha", "MP3"},
     {"ballade", "[CD]\\rock\\03.ogg", 200, "Alpha", "OGG"},
@@ -25,7 +16,7 @@ const Ligne Catalogue[] = {
     {"Zebra or Lion", "C:\\Musique\\05.flac", 400, "Beta", "FLAC"},
     {"apache", "C:\\Musique\\06.wav", 10, "Beta", "WAV"},
     {"temp", "", 1, "Beta", "T"},
-};
+});
 
 }  // namespace
 
@@ -50,16 +41,12 @@ class TestActualiserListe : public QObject {
  private slots:
   void init() {
     dossier = std::make_unique<DossierProgramme>();
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), Catalogue);
     etat = std::make_unique<Etat>();
     etat->CheminAppli = dossier->Chemin();
     OuvrirBase(*etat);
     FormatsParDefaut(etat->Formats);
     ToutSelectionner(true);
-    Transaction transaction(*etat->BaseCatalogue);
-    AjoutMorceaux ajout(*etat->BaseCatalogue);
-    for (const Ligne& l : Catalogue)
-      ajout.Ajouter(NouveauMorceau(QString::fromUtf8(l.Titre), l.Fichier, l.Taille, l.CD, l.Type));
-    transaction.Valider();
     Data1 = std::make_unique<ModeleMorceaux>();
   }
 

@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
 #include "mainwindow/barrereglage.h"
@@ -14,8 +13,8 @@
 #include "mainwindow/listemorceaux.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/formes.h"
-#include "platform/sqlite/transaction.h"
 #include "settings/reglages.h"
+#include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 
 namespace {
@@ -51,15 +50,12 @@ class TestFrmMP3 : public QObject {
   QString dossierInitial = QDir::currentPath();
 
   void Cataloguer(const QStringList& cds, int morceaux = 1) {
-    BaseSqlite base(dossier->Fichier("Tunevault.mdb"));
-    PreparerCatalogue(base, dossier->Fichier("Tunevault.mdb"));
-    Transaction transaction(base);
-    AjoutMorceaux ajout(base);
+    QList<Morceau> lignes;
     for (const QString& cd : cds)
       for (int i = 0; i < morceaux; ++i)
-        ajout.Ajouter(NouveauMorceau(QString("%1 titre %2").arg(cd).arg(i), QString("[CD]\\%1.mp3").arg(i), 1000 + i,
-                                     cd, i % 2 ? "OGG" : "MP3"));
-    transaction.Valider();
+        lignes << NouveauMorceau(QString("%1 titre %2").arg(cd).arg(i), QString("[CD]\\%1.mp3").arg(i), 1000 + i, cd,
+                                 i % 2 ? "OGG" : "MP3");
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), lignes);
   }
 
   // Starts the program in the temporary directory, as main does.

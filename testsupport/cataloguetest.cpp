@@ -1,0 +1,22 @@
+#include "testsupport/cataloguetest.h"
+
+#include "core/catalogue.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/transaction.h"
+
+void RemplirCatalogue(const QString& cheminNatif, const QList<Morceau>& morceaux) {
+  BaseSqlite base(cheminNatif);
+  PreparerCatalogue(base, cheminNatif);
+  Transaction transaction(base);
+  AjoutMorceaux ajout(base);
+  for (const Morceau& morceau : morceaux) ajout.Ajouter(morceau);
+  transaction.Valider();
+}
+
+QList<Morceau> Morceaux(std::initializer_list<LigneTest> lignes) {
+  QList<Morceau> morceaux;
+  for (const LigneTest& l : lignes)
+    morceaux << NouveauMorceau(QString::fromUtf8(l.Titre), QString::fromUtf8(l.Fichier), l.Taille,
+                               QString::fromUtf8(l.CD), QString::fromUtf8(l.Type));
+  return morceaux;
+}
