@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+// The display title of one audio file, or "@//erreur" when it must not be catalogued, and
+// its size. `chemin` is the path as the program knows it (drive form, for the file-name
+// fall-back), `cheminNatif` the file to open. The file is always closed again.
+struct TitreEtTaille {
+  QString TitreLu;
+  qint64 TailleLue = -1;  // -1 when the file could not be opened
+};
+TitreEtTaille LireTitre(const QString& chemin, const QString& cheminNatif);
+
