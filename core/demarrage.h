@@ -36,6 +36,13 @@ struct Etat {
   std::atomic<int> Abandon = 0;
   int Redemarrage = 0;
 
+  // The walk and the cataloguing.
+  int NbFichiers = 0;
+  int ModeRescan = 0;        // 1: the next cataloguing replaces the CD without asking
+  int NouveauCDOuvert = 0;   // 1 while the new-CD window is open
+  int AttenteTropLong = 0;
+  int ChoixTropLong = 0;     // the long-name answer that lasts for one cataloguing (1 or 3)
+
   QString TitreLu;
   qint64 TailleLue = 0;
   double TailleMorceau = 0;

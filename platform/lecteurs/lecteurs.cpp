@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "platform/lecteurs/detectionlinux.h"
 
 namespace {
@@ -21,6 +25,18 @@ int TypeParNom(const QString& nom) {
                                             {QStringLiteral("fixe"), LecteurFixe},
                                             {QStringLiteral("reseau"), LecteurReseau}};
   return types.value(nom.toLower(), -1);
+}
+
+// The device a folder lives on, where the system tells it.
+std::optional<quint64> Peripherique(const QString& cheminNatif) {
+#ifdef Q_OS_UNIX
+  struct stat etat {};
+  if (::stat(QFile::encodeName(cheminNatif).constData(), &etat) != 0) return std::nullopt;
+  return static_cast<quint64>(etat.st_dev);
+#else
+  Q_UNUSED(cheminNatif);
+  return std::nullopt;
+#endif
 }
 
 bool Listable(const QFileInfo& dossier) { return dossier.isDir() && dossier.isReadable() && dossier.isExecutable(); }
@@ -129,6 +145,7 @@ DossierLecteur ServiceLecteurs::Dossier(const QString& cheminLecteur) {
   if (!Listable(info)) LeverErreurES(PermissionRefusee);
 
   DossierLecteur dossier;
+  const auto peripherique = Peripherique(natif);
   dossier.Chemin = QString(lecteur.Lettre) + QStringLiteral(":\\") + Reste(cheminLecteur);
   QDirIterator entrees(natif, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   while (entrees.hasNext()) {
@@ -136,7 +153,12 @@ DossierLecteur ServiceLecteurs::Dossier(const QString& cheminLecteur) {
     const QFileInfo entree = entrees.fileInfo();
     // A linked folder could lead the walk round in circles; pipes, sockets, devices and
     // broken links hold no audio.
-    if (entree.isDir() && !entree.isSymLink()) dossier.SousDossiers << entree.fileName();
+    if (entree.isDir() && !entree.isSymLink()) {
+      // Another file system mounted here belongs to its own drive (on Linux C: is "/", and
+      // /proc, /sys or a disc's mount point must not be walked as part of it).
+      if (peripherique && Peripherique(entree.filePath()) != peripherique) continue;
+      dossier.SousDossiers << entree.fileName();
+    }
     else if (entree.isFile()) dossier.Fichiers << entree.fileName();
   }
   return dossier;

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// What a long operation asks of the user. The windows answer with their boxes, the
+// command line without asking, and tests from a script.
+class Utilisateur {
+ public:
+  virtual ~Utilisateur() = default;
+
+  // A yes/no question (Yes, No); true for Yes.
+  virtual bool Question(const QString& texte, const QString& titre) = 0;
+  // A failure shown with Retry and Cancel, titled "Erreur !"; true for Retry.
+  virtual bool ErreurReessayer(const QString& texte) = 0;
+
+  // A path too long to be stored: what to do with it.
+  enum class ChoixNomLong { Ignorer = 0, IgnorerTous = 1, Memoriser = 2, ModifierTous = 3 };
+  struct ReponseNomLong {
+    ChoixNomLong Choix = ChoixNomLong::Ignorer;
+    QString Nom;  // with Memoriser: the name to store after the prefix (edited by the user)
+  };
+  // `prefixe` is "[CD]\" or the drive ("C:\"), `propose` the shortened rest offered.
+  virtual ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) = 0;
+
+  // The progress text of a long operation and its percentage (-1 while there is none); the
+  // window repaints and lets its events run here, at fixed points of the operation.
+  virtual void Progression(const QString& texte, int pourcentage) = 0;
+};

@@ -1,0 +1,167 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <unistd.h>
+
+#include "core/demarrage.h"
+#include "scan/listerfichiers.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/utilisateurscripte.h"
+
+namespace {
+
+QStringList LignesListe(const QString& chemin) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return {};
+  QStringList lignes = QString::fromUtf8(fichier.readAll()).split(QStringLiteral("\r\n"));
+  if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
+  return lignes;
+}
+
+}  // namespace
+
+class TestListerFichiers : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  std::unique_ptr<Etat> etat;
+  QString lecteurD;
+
+  // The program directory and a drive D: over the folder "disque".
+  void Preparer(const QString& racine = {}) {
+    dossier = std::make_unique<DossierProgramme>();
+    lecteurD = racine.isEmpty() ? dossier->CreerDossier("disque") : racine;
+    dossier->EcrireLecteurs({"D: cdrom " + lecteurD});
+    etat = std::make_unique<Etat>();
+    etat->CheminAppli = dossier->Chemin();
+    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
+    FormatsParDefaut(etat->Formats);
+  }
+
+  void Fichier(const QString& relatif) {
+    QDir().mkpath(QFileInfo(lecteurD + "/" + relatif).absolutePath());
+    QFile f(lecteurD + "/" + relatif);
+    f.open(QIODevice::WriteOnly);
+  }
+
+  QStringList Lister(UtilisateurScripte& utilisateur) {
+    ListerFichiers(*etat, utilisateur, dossier->Fichier("tmp.tmp"), "D:\\");
+    return LignesListe(dossier->Fichier("tmp.tmp"));
+  }
+
+ private slots:
+  void listsAudioFilesDepthFirst() {
+    Preparer();
+    for (const char* nom : {"nom.mp3", "Titre.Mp3", "TITRE.MP3", "piste.mp3.bak", "mp3", "disque.amp3", "a.mp+",
+                            "Album/01 intro.ogg", "Album/B/nom.flac", "Album/B/texte.txt", "Z/fin.xm"})
+      Fichier(nom);
+    UtilisateurScripte utilisateur;
+    const QStringList lignes = Lister(utilisateur);
+    QCOMPARE(etat->NbFichiers, lignes.size());
+    QCOMPARE(QSet<QString>(lignes.begin(), lignes.end()),
+             QSet<QString>({"D:\\nom.mp3", "D:\\Titre.Mp3", "D:\\TITRE.MP3", "D:\\a.mp+", "D:\\Album\\01 intro.ogg",
+                            "D:\\Album\\B\\nom.flac", "D:\\Z\\fin.xm"}));
+    // The root's files come first, then each sub-folder's whole tree in turn.
+    for (int i = 0; i < 4; ++i) QVERIFY2(lignes[i].count('\\') == 1, qPrintable(lignes[i]));
+    const int album = lignes.indexOf("D:\\Album\\01 intro.ogg");
+    QCOMPARE(lignes.indexOf("D:\\Album\\B\\nom.flac"), album + 1);
+    const int z = lignes.indexOf("D:\\Z\\fin.xm");
+    QVERIFY(z == 4 ? album == 5 : z == 6 && album == 4);
+    QCOMPARE(utilisateur.Progressions.value(0), TexteLecture);
+  }
+
+  void everyKnownExtensionWhateverItsSelection() {
+    Preparer();
+    Fichier("a.mod");
+    etat->Formats.SelFormat[9] = {0, 0};
+    UtilisateurScripte utilisateur;
+    QCOMPARE(Lister(utilisateur), QStringList{"D:\\a.mod"});
+    etat->Formats.DernierFormat = -1;
+    QCOMPARE(Lister(utilisateur), QStringList{});
+    QCOMPARE(etat->NbFichiers, 0);
+  }
+
+  void secondWalkOverwritesTheList() {
+    Preparer();
+    Fichier("un.mp3");
+    UtilisateurScripte utilisateur;
+    QCOMPARE(Lister(utilisateur), QStringList{"D:\\un.mp3"});
+    QFile::remove(lecteurD + "/un.mp3");
+    Fichier("deux.wav");
+    QCOMPARE(Lister(utilisateur), QStringList{"D:\\deux.wav"});
+  }
+
+  void linksAndForeignFileSystemsAreNotEntered() {
+    Preparer();
+    Fichier("A/a.mp3");
+    QVERIFY(QFile::link(lecteurD + "/A", lecteurD + "/A/boucle"));
+    QVERIFY(QFile::link(lecteurD + "/A/a.mp3", lecteurD + "/lien.mp3"));
+    Fichier("B/b.mp3");
+    QDir().mkpath(lecteurD + "/monte");
+    const bool monte = geteuid() == 0 &&
+                       QProcess::execute("mount", {"-t", "tmpfs", "none", lecteurD + "/monte"}) == 0;
+    if (monte) Fichier("monte/autre.mp3");
+    UtilisateurScripte utilisateur;
+    const QStringList lignes = Lister(utilisateur);
+    if (monte) QProcess::execute("umount", {lecteurD + "/monte"});
+    QCOMPARE(QSet<QString>(lignes.begin(), lignes.end()), QSet<QString>({"D:\\A\\a.mp3", "D:\\lien.mp3", "D:\\B\\b.mp3"}));
+    if (!monte) QSKIP("no file system could be mounted here: the link loop alone was checked");
+  }
+
+  void backslashNamesAreSkipped() {
+    Preparer();
+    Fichier("bon.mp3");
+    Fichier("mauvais\\nom.mp3");
+    UtilisateurScripte utilisateur;
+    QCOMPARE(Lister(utilisateur), QStringList{"D:\\bon.mp3"});
+  }
+
+  // As root every folder can be read: the case runs again as an ordinary user.
+  void unreadableFolderIsSkippedSilently() {
+    const QString donne = qEnvironmentVariable("TUNEVAULT_DOSSIER_ILLISIBLE");
+    if (geteuid() == 0 && donne.isEmpty()) {
+      QTemporaryDir commun;
+      QFile::setPermissions(commun.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther | QFile::WriteOther);
+      QProcess enfant;
+      QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+      environnement.insert("TUNEVAULT_DOSSIER_ILLISIBLE", commun.path());
+      enfant.setProcessEnvironment(environnement);
+      enfant.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                               "unreadableFolderIsSkippedSilently"});
+      QVERIFY(enfant.waitForFinished(60000));
+      const QByteArray sortie = enfant.readAll();
+      if (enfant.exitCode() != 0 && sortie.contains("Permission denied")) QSKIP("no ordinary user can run the test here");
+      QVERIFY2(enfant.exitCode() == 0, sortie.constData());
+      return;
+    }
+    const QString racine = donne.isEmpty() ? QString() : donne + "/disque";
+    if (!racine.isEmpty()) QDir().mkpath(racine);
+    Preparer(racine);
+    Fichier("a.mp3");
+    Fichier("ferme/cache.mp3");
+    Fichier("z/b.mp3");
+    QFile::setPermissions(lecteurD + "/ferme", {});
+    UtilisateurScripte utilisateur;
+    const QStringList lignes = Lister(utilisateur);
+    QFile::setPermissions(lecteurD + "/ferme", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QSet<QString>(lignes.begin(), lignes.end()), QSet<QString>({"D:\\a.mp3", "D:\\z\\b.mp3"}));
+    QVERIFY(utilisateur.Demandes.isEmpty());
+    QCOMPARE(etat->Abandon.load(), 0);
+  }
+
+  void driveNotReadyGoesToTheCaller() {
+    Preparer(QDir::tempPath() + "/absent-tunevault-" + QString::number(QCoreApplication::applicationPid()));
+    UtilisateurScripte utilisateur;
+    try {
+      ListerFichiers(*etat, utilisateur, dossier->Fichier("tmp.tmp"), "D:\\");
+      QFAIL("a drive that is not ready was walked");
+    } catch (const ErreurES& erreur) {
+      QCOMPARE(erreur.Numero, 71);
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestListerFichiers)
+#include "test_listerfichiers.moc"

@@ -1,0 +1,29 @@
+#include "testsupport/utilisateurscripte.h"
+
+#include <QTest>
+
+bool UtilisateurScripte::Question(const QString& texte, const QString& titre) {
+  Demandes << titre + QStringLiteral(" | ") + texte;
+  if (Questions.isEmpty()) qFatal("unexpected question: %s", qPrintable(texte));
+  return Questions.takeFirst();
+}
+
+bool UtilisateurScripte::ErreurReessayer(const QString& texte) {
+  Demandes << QStringLiteral("Erreur ! | ") + texte;
+  if (Erreurs.isEmpty()) qFatal("unexpected error box: %s", qPrintable(texte));
+  return Erreurs.takeFirst();
+}
+
+Utilisateur::ReponseNomLong UtilisateurScripte::ChoisirNomLong(const QString& cheminLong, const QString& prefixe,
+                                                                const QString& propose) {
+  NomsLongsVus << cheminLong;
+  if (NomsLongs.isEmpty()) qFatal("unexpected long name: %s", qPrintable(cheminLong));
+  ReponseNomLong reponse = NomsLongs.takeFirst();
+  if (reponse.Choix == ChoixNomLong::Memoriser && reponse.Nom.isNull()) reponse.Nom = propose;
+  Q_UNUSED(prefixe);
+  return reponse;
+}
+
+void UtilisateurScripte::Progression(const QString& texte, int) {
+  if (Progressions.isEmpty() || Progressions.last() != texte) Progressions << texte;
+}

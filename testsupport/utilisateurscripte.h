@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+
+#include "core/utilisateur.h"
+
+// Answers from a script, in order, and records what was asked. An unexpected question fails
+// the test rather than guessing.
+class UtilisateurScripte : public Utilisateur {
+ public:
+  QList<bool> Questions;        // answers to Question, in order
+  QList<bool> Erreurs;          // answers to ErreurReessayer, in order
+  QList<ReponseNomLong> NomsLongs;
+
+  QStringList Demandes;         // every question and error text asked, in order
+  QStringList NomsLongsVus;     // the long paths shown
+  QStringList Progressions;     // every progress text, in order
+
+  bool Question(const QString& texte, const QString& titre) override;
+  bool ErreurReessayer(const QString& texte) override;
+  ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
+  void Progression(const QString& texte, int pourcentage) override;
+};
