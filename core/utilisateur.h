@@ -7,10 +7,12 @@ class Utilisateur {
  public:
   virtual ~Utilisateur() = default;
 
-  // A yes/no question (Yes, No); true for Yes.
-  virtual bool Question(const QString& texte, const QString& titre) = 0;
-  // A failure shown with Retry and Cancel, titled "Erreur !"; true for Retry.
-  virtual bool ErreurReessayer(const QString& texte) = 0;
+  // A yes/no question; true for Yes. A warning shows the exclamation icon with Yes as the
+  // default button, a confirmation the question icon with No as the default.
+  enum class SorteQuestion { Avertissement, Confirmation };
+  virtual bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) = 0;
+  // A failure shown with the exclamation icon, Retry and Cancel; true for Retry.
+  virtual bool ErreurReessayer(const QString& texte, const QString& titre) = 0;
 
   // A path too long to be stored: what to do with it.
   enum class ChoixNomLong { Ignorer = 0, IgnorerTous = 1, Memoriser = 2, ModifierTous = 3 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+const QString TitreErreur = QStringLiteral("Erreur !");
+
 // One walk: the list file, the extensions and the pace of the progress calls.
 class Parcours {
  public:
@@ -46,7 +48,7 @@ std::optional<DossierLecteur> Parcours::Lister(const QString& chemin) {
         case NomFichierIncorrect:
           return std::nullopt;
         default:
-          if (utilisateur.ErreurReessayer(erreur.Description)) continue;
+          if (utilisateur.ErreurReessayer(erreur.Description, TitreErreur)) continue;
           etat.Abandon = 1;
           return std::nullopt;
       }
@@ -85,7 +87,7 @@ void Parcours::Vider() {
       return;
     }
     if (ecrits > 0) tampon.remove(0, ecrits);
-    if (!utilisateur.ErreurReessayer(DescriptionErreurES(ErreurAccesChemin))) {
+    if (!utilisateur.ErreurReessayer(DescriptionErreurES(ErreurAccesChemin), TitreErreur)) {
       etat.Abandon = 1;
       tampon.clear();
     }

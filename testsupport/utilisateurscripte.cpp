@@ -2,14 +2,14 @@
 
 #include <QTest>
 
-bool UtilisateurScripte::Question(const QString& texte, const QString& titre) {
+bool UtilisateurScripte::Question(const QString& texte, const QString& titre, SorteQuestion) {
   Demandes << titre + QStringLiteral(" | ") + texte;
   if (Questions.isEmpty()) qFatal("unexpected question: %s", qPrintable(texte));
   return Questions.takeFirst();
 }
 
-bool UtilisateurScripte::ErreurReessayer(const QString& texte) {
-  Demandes << QStringLiteral("Erreur ! | ") + texte;
+bool UtilisateurScripte::ErreurReessayer(const QString& texte, const QString& titre) {
+  Demandes << titre + QStringLiteral(" | ") + texte;
   if (Erreurs.isEmpty()) qFatal("unexpected error box: %s", qPrintable(texte));
   return Erreurs.takeFirst();
 }

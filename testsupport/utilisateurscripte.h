@@ -12,12 +12,12 @@ class UtilisateurScripte : public Utilisateur {
   QList<bool> Erreurs;          // answers to ErreurReessayer, in order
   QList<ReponseNomLong> NomsLongs;
 
-  QStringList Demandes;         // every question and error text asked, in order
+  QStringList Demandes;         // every question and error asked, as "title | text", in order
   QStringList NomsLongsVus;     // the long paths shown
   QStringList Progressions;     // every progress text, in order
 
-  bool Question(const QString& texte, const QString& titre) override;
-  bool ErreurReessayer(const QString& texte) override;
+  bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
+  bool ErreurReessayer(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
 };
