@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString TitreErreur = QStringLiteral("Erreur !");
+const QString TitreBoiteErreur = QStringLiteral("Erreur !");
 
 // One walk: the list file, the extensions and the pace of the progress calls.
 class Parcours {
@@ -48,7 +48,7 @@ std::optional<DossierLecteur> Parcours::Lister(const QString& chemin) {
         case NomFichierIncorrect:
           return std::nullopt;
         default:
-          if (utilisateur.ErreurReessayer(erreur.Description, TitreErreur)) continue;
+          if (utilisateur.ErreurReessayer(erreur.Description, TitreBoiteErreur)) continue;
           etat.Abandon = 1;
           return std::nullopt;
       }
@@ -87,7 +87,7 @@ void Parcours::Vider() {
       return;
     }
     if (ecrits > 0) tampon.remove(0, ecrits);
-    if (!utilisateur.ErreurReessayer(DescriptionErreurES(ErreurAccesChemin), TitreErreur)) {
+    if (!utilisateur.ErreurReessayer(DescriptionErreurES(ErreurAccesChemin), TitreBoiteErreur)) {
       etat.Abandon = 1;
       tampon.clear();
     }

@@ -33,7 +33,7 @@ std::optional<uint8_t> LecteurOctets::Octet(qint64 position) {
 }
 
 bool LecteurOctets::Egal(qint64 position, QByteArrayView motif) {
-  if (position < 0 || position + motif.size() > taille) return false;
+  if (position < 0 || position > taille || motif.size() > taille - position) return false;
   return Lire(position, motif.size()) == motif;
 }
 

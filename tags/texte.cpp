@@ -107,6 +107,7 @@ QString NettoyerTitre(const QString& titre) {
     else propre += CaractereAdmis(c) ? c : QLatin1Char(' ');
   }
   propre = SansEspaces(propre);
-  if (!propre.isEmpty()) propre[0] = propre[0].toUpper();
+  // A capital outside the allowed set (that of the micro sign is Greek) is not taken.
+  if (!propre.isEmpty() && CaractereAdmis(propre[0].toUpper())) propre[0] = propre[0].toUpper();
   return propre;
 }
