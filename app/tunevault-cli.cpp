@@ -2,6 +2,7 @@
 #include <QTextStream>
 
 #include "app/lister.h"
+#include "app/titre.h"
 #include "core/demarrage.h"
 #include "core/erreurcatalogue.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -16,6 +17,7 @@ struct Mot {
 
 const Mot Mots[] = {
     {"lister", Lister},
+    {"titre", Titre},
 };
 
 }  // namespace

@@ -13,8 +13,9 @@ struct TagsId3 {
 
 // Never fails: a failing read ends the reading with what was found so far.
 TagsId3 LireTagId3(LecteurOctets& fichier);
-// The title and artist frames of a tag body (after the header and any extended header have
-// been dealt with by the caller: `corps` is what follows the 10-byte header).
+// The title and artist frames of a tag body held in memory: `corps` is everything after the
+// 10-byte header, `drapeaux` the header's flag byte (tag-level unsynchronisation is undone and
+// an extended header skipped here).
 void LireTramesId3v2(const QByteArray& corps, int version, uint8_t drapeaux, TagsId3& tags);
 
 // The ID3 path of LireTitre: chooses between the two tags and assembles the title.

@@ -1,0 +1,113 @@
+#include <QProcess>
+#include <QTest>
+
+#include "testsupport/dossierprogramme.h"
+
+namespace {
+
+struct Execution {
+  int Code = -1;
+  QByteArray Sortie;
+  QString Erreurs;
+};
+
+// The program as a user runs it: in its program directory, with the arguments and what it
+// is given on standard input.
+Execution Lancer(const QString& dossier, const QStringList& arguments, const QByteArray& entree = {}) {
+  QProcess processus;
+  processus.setWorkingDirectory(dossier);
+  processus.start(QStringLiteral(CHEMIN_CLI), QStringList{QStringLiteral("titre")} + arguments);
+  if (!processus.waitForStarted(60000)) qFatal("tunevault-cli did not start");
+  processus.write(entree);
+  processus.closeWriteChannel();
+  if (!processus.waitForFinished(60000)) qFatal("tunevault-cli did not finish");
+  Execution execution;
+  execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
+  execution.Sortie = processus.readAllStandardOutput();
+  execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
+  return execution;
+}
+
+// A ProTracker module whose title is "Café" in Windows-1252.
+QByteArray Module() {
+  QByteArray octets(1084, '\0');
+  octets.replace(0, 5, "Caf\xE9_");
+  return octets;
+}
+
+}  // namespace
+
+class TestTitre : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  QString module, midi, wav;
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    module = dossier->CreerFichier("Musique/ancien.mod", Module());
+    midi = dossier->CreerFichier("Musique/menuet.mid", "MThd\0\0\0\x06");
+    wav = dossier->CreerFichier("Musique/faux.wav", "RIFX");
+  }
+
+  void deuxFichiers() {
+    const Execution execution = Lancer(dossier->Chemin(), {module, midi});
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QString("1084\tCafé\n4\tMenuet\n").toUtf8());
+  }
+
+  void cheminsSurLEntree() {
+    const QByteArray chemins = module.toUtf8() + "\n" + wav.toUtf8() + "\r\n\n" + midi.toUtf8();
+    const Execution execution = Lancer(dossier->Chemin(), {"-"}, chemins);
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QString("1084\tCafé\n4\t@//erreur\n4\tMenuet\n").toUtf8());
+  }
+
+  void entreeEtArguments() {
+    const Execution execution = Lancer(dossier->Chemin(), {midi, "-", wav}, module.toUtf8() + "\n");
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QString("4\tMenuet\n1084\tCafé\n4\t@//erreur\n").toUtf8());
+  }
+
+  void fichierAbsent() {
+    const Execution execution = Lancer(dossier->Chemin(), {dossier->Fichier("Musique/absent.mp3"), midi});
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("-1\t@//erreur\n4\tMenuet\n"));
+  }
+
+  // Relative to the program directory, and named by the drive that holds it.
+  void cheminRelatifEtLecteur() {
+    dossier->EcrireLecteurs({QStringLiteral("D: cdrom ") + dossier->Fichier("Musique")});
+    dossier->CreerFichier("Musique/Été/plage_1.mid", "MThd");
+    const Execution execution = Lancer(dossier->Chemin(), {"Musique/Été/plage_1.mid"});
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("4\tPlage_1\n"));
+  }
+
+  // A name that has no drive form (it holds a backslash) is named by its native path.
+  void sansFormeLecteur() {
+    const QString etrange = dossier->CreerFichier("Musique/a\\b.mid", "MThd");
+    const Execution execution = Lancer(dossier->Chemin(), {etrange});
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("4\tB\n"));
+  }
+
+  void aucunFichier() {
+    const Execution execution = Lancer(dossier->Chemin(), {});
+    QVERIFY(execution.Code != 0);
+    QVERIFY2(execution.Erreurs.contains(QStringLiteral("Aucun fichier donné")), qPrintable(execution.Erreurs));
+    QCOMPARE(execution.Sortie, QByteArray());
+  }
+
+  void entreeVide() {
+    const Execution execution = Lancer(dossier->Chemin(), {"-"});
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTitre)
+#include "test_titre.moc"
