@@ -11,7 +11,7 @@
 #include "tags/texte.h"
 
 // The bytes a value may need for its 254 characters: UTF-8 takes at most 3 bytes per UTF-16
-// unit, and 3 more leave room to see that a sequence was cut.
+// unit; 3 more still leave enough once a sequence cut at the end is dropped.
 inline constexpr qint64 OctetsMaxValeur = 3 * LongueurMaxValeur + 3;
 
 // Little-endian and big-endian numbers at `position`; nothing when the bytes are short.
