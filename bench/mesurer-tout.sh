@@ -51,3 +51,12 @@ for i in 1 2 3; do
   brut raw.db "SELECT Nom FROM Listdonnees WHERE +Type IN ($types) ORDER BY Nom COLLATE NOCASE" "indexed copy"
 done
 rm -f raw.db
+
+echo "== title reading: LireTitre beside TagLib's FileRef and the floor, 20,000 files, warm cache"
+arbre="${BENCH_TITRES:-$build/bench-titres}"
+"$build/bench/generer_titres" "$arbre"
+if [ -x "$build/bench/bench_titres" ]; then
+  "$build/bench/bench_titres" "$arbre"
+else
+  echo "  bench_titres not built: TagLib (libtag1-dev) was not found when the build was configured"
+fi

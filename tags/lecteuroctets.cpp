@@ -1,15 +1,66 @@
 #include "tags/lecteuroctets.h"
 
+#include <QFile>
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+// The open file. On POSIX systems: one descriptor and positioned reads, so a file costs an
+// open, a stat, its reads and a close, with no seek and no read-ahead of its own.
+struct LecteurOctets::Fichier {
+#ifdef Q_OS_UNIX
+  int descripteur = -1;
+  ~Fichier() {
+    if (descripteur >= 0) ::close(descripteur);
+  }
+  bool Ouvrir(const QString& chemin, qint64& taille) {
+    descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (descripteur < 0) return false;
+    struct stat etat {};
+    if (::fstat(descripteur, &etat) != 0 || S_ISDIR(etat.st_mode)) return false;
+    taille = etat.st_size;
+    return true;
+  }
+  bool Lire(char* octets, qint64 nombre, qint64 position) {
+    while (nombre > 0) {
+      const ssize_t lus = ::pread(descripteur, octets, static_cast<size_t>(nombre), position);
+      if (lus < 0 && errno == EINTR) continue;
+      if (lus <= 0) return false;
+      octets += lus;
+      nombre -= lus;
+      position += lus;
+    }
+    return true;
+  }
+#else
+  QFile fichier;
+  bool Ouvrir(const QString& chemin, qint64& taille) {
+    fichier.setFileName(chemin);
+    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    taille = fichier.size();
+    return true;
+  }
+  bool Lire(char* octets, qint64 nombre, qint64 position) {
+    return fichier.seek(position) && fichier.read(octets, nombre) == nombre;
+  }
+#endif
+};
+
+LecteurOctets::LecteurOctets() = default;
+LecteurOctets::~LecteurOctets() = default;
+
 std::unique_ptr<LecteurOctets> LecteurOctets::Ouvrir(const QString& cheminNatif) {
-  auto fichier = std::make_unique<QFile>(cheminNatif);
-  if (!fichier->open(QIODevice::ReadOnly)) return nullptr;
   std::unique_ptr<LecteurOctets> lecteur(new LecteurOctets());
-  lecteur->taille = fichier->size();
-  lecteur->tete = fichier->read(std::min(TailleTete, lecteur->taille));
-  if (lecteur->tete.size() != std::min(TailleTete, lecteur->taille)) throw ErreurLecture();
-  lecteur->fichier = std::move(fichier);
+  lecteur->fichier = std::make_unique<Fichier>();
+  if (!lecteur->fichier->Ouvrir(cheminNatif, lecteur->taille)) return nullptr;
+  const qint64 tete = std::min(TailleTete, lecteur->taille);
+  lecteur->tete.resize(tete);
+  if (!lecteur->fichier->Lire(lecteur->tete.data(), tete, 0)) throw ErreurLecture();
   return lecteur;
 }
 
@@ -19,10 +70,24 @@ QByteArray LecteurOctets::Lire(qint64 position, qint64 nombre) {
   if (position < 0 || nombre <= 0 || position >= taille) return {};
   nombre = std::min(nombre, taille - position);
   if (!fichier || position + nombre <= tete.size()) return tete.mid(position, nombre);
-  if (!fichier->seek(position)) throw ErreurLecture();
-  QByteArray octets = fichier->read(nombre);
-  if (octets.size() != nombre) throw ErreurLecture();
-  return octets;
+  if (debutFenetre >= 0 && position >= debutFenetre && position + nombre <= debutFenetre + fenetre.size())
+    return fenetre.mid(position - debutFenetre, nombre);
+  if (nombre >= TailleTete) {
+    QByteArray octets(nombre, Qt::Uninitialized);
+    if (!fichier->Lire(octets.data(), nombre, position)) throw ErreurLecture();
+    return octets;
+  }
+  // 4 KiB from the bytes asked for (the last 4 KiB near the end): the next frame header or
+  // the tag at the end of the file is then often read already.
+  const qint64 debut = std::max<qint64>(0, std::min(position, taille - TailleTete));
+  const qint64 longueur = std::min(TailleTete, taille - debut);
+  fenetre.resize(longueur);
+  if (!fichier->Lire(fenetre.data(), longueur, debut)) {
+    debutFenetre = -1;
+    throw ErreurLecture();
+  }
+  debutFenetre = debut;
+  return fenetre.mid(position - debut, nombre);
 }
 
 std::optional<uint8_t> LecteurOctets::Octet(qint64 position) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@ class LecteurOctets {
   static std::unique_ptr<LecteurOctets> Ouvrir(const QString& cheminNatif);
   // A view over bytes held in memory.
   explicit LecteurOctets(QByteArray octets);
+  ~LecteurOctets();
 
   qint64 Taille() const { return taille; }
   // Up to `nombre` bytes from `position` (fewer near the end); throws ErreurLecture.
@@ -35,9 +35,12 @@ class LecteurOctets {
   QByteArray JusquAZero(qint64 position, qint64 maximum);
 
  private:
-  LecteurOctets() = default;
+  LecteurOctets();
+  struct Fichier;
 
-  std::unique_ptr<QFile> fichier;  // none for a view over memory
-  QByteArray tete;                 // the first bytes, or every byte of a memory view
+  std::unique_ptr<Fichier> fichier;  // none for a view over memory
+  QByteArray tete;                   // the first bytes, or every byte of a memory view
   qint64 taille = 0;
+  QByteArray fenetre;                // the last 4 KiB read elsewhere: frame headers often follow
+  qint64 debutFenetre = -1;
 };

@@ -353,6 +353,29 @@ QList<Fixture> Fixtures() {
   f.append({"asf content description", "asf", Asf({DescriptionAsf(Asf16("Titre"), Asf16("Auteur"))}),
             QStringLiteral("Auteur - Titre")});
 
+  // The same readers where their fields lie past the first 4 KiB (positioned reads).
+  f.append({"ape tag over 4 KiB", "ape",
+            "MAC " + Le(3990, 2) + Zeros(3000) +
+                TagApe({ItemApe("Cover Art (Front)", "cover.jpg" + QByteArray(1, '\0') + Bruit(5000, 5), 2),
+                        ItemApe("Title", Utf8(n)), ItemApe("Artist", Utf8(e))},
+                       true) +
+                TagId3v1("Autre", "Autre"),
+            e + " - " + n});
+  f.append({"wma picture before the description", "wma",
+            Asf({ObjetAsf(GuidProprietes, Zeros(80)),
+                 ObjetAsf(GuidEtendue, Le(1, 2) + Le(22, 2) + Asf16("WM/Picture") + Le(1, 2) + Le(6000, 2) + Bruit(6000, 6)),
+                 DescriptionAsf(Asf16(n), Asf16(z))}),
+            z + " - " + n});
+  f.append({"ogg picture comment before the title", "ogg",
+            FluxOgg({IdentificationVorbis(),
+                     "\x03vorbis" +
+                         CommentairesVorbis("Xiph.Org libVorbis", {"METADATA_BLOCK_PICTURE=" + Bruit(6000, 8).toBase64(),
+                                                                   "TITLE=" + Utf8(n), "ARTIST=" + Utf8(e)}) +
+                         Octets({1}),
+                     "\x05vorbis" + Zeros(200)},
+                    4),
+            e + " - " + n});
+
   f.append({"vqf name + auth", "vqf", Vqf(MorceauVqf("NAME", "Nom VQF") + MorceauVqf("AUTH", "Auteur VQF") + MorceauVqf("FILE", "a.vqf")),
             QStringLiteral("Auteur VQF - Nom VQF")});
 

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Places a window at the centre of another, frames included: its left is the owner's left
+// plus half of what the owner's width leaves, its top likewise with the heights.
+void CentrerSur(QWidget& fenetre, const QWidget& proprietaire);

@@ -1,0 +1,71 @@
+#include "platform/formes/utilisateurfenetre.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+
+bool UtilisateurFenetre::Question(const QString& texte, const QString& titre, SorteQuestion sorte) {
+  const bool avertissement = sorte == SorteQuestion::Avertissement;
+  QMessageBox boite(avertissement ? QMessageBox::Warning : QMessageBox::Question, titre, texte,
+                    QMessageBox::Yes | QMessageBox::No, proprietaire);
+  boite.setDefaultButton(avertissement ? QMessageBox::Yes : QMessageBox::No);
+  return boite.exec() == QMessageBox::Yes;
+}
+
+bool UtilisateurFenetre::ErreurReessayer(const QString& texte, const QString& titre) {
+  QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Retry | QMessageBox::Cancel, proprietaire);
+  boite.setDefaultButton(QMessageBox::Retry);
+  return boite.exec() == QMessageBox::Retry;
+}
+
+Utilisateur::ReponseNomLong UtilisateurFenetre::ChoisirNomLong(const QString& cheminLong, const QString& prefixe,
+                                                               const QString& propose) {
+  if (!fenetreNomLong) return {};
+  // The walk is over once names are decided; the window shows the normal pointer.
+  Occuper(false);
+  return fenetreNomLong(cheminLong, prefixe, propose);
+}
+
+void UtilisateurFenetre::Progression(const QString& texte, int pourcentage) {
+  Occuper(pourcentage < 0);
+  if (texteProgression) {
+    texteProgression->setText(texte);
+    texteProgression->show();
+  }
+  if (barreProgression) {
+    if (pourcentage >= 0) barreProgression->setValue(pourcentage);
+    barreProgression->setVisible(pourcentage >= 0);
+  }
+  // Painted now, whatever the events below do.
+  if (texteProgression) texteProgression->repaint();
+  if (barreProgression && pourcentage >= 0) barreProgression->repaint();
+  QCoreApplication::processEvents();
+}
+
+void UtilisateurFenetre::ChoisirProprietaire(QWidget* fenetre) { proprietaire = fenetre; }
+
+void UtilisateurFenetre::ChoisirProgression(QLabel* texte, QProgressBar* barre) {
+  texteProgression = texte;
+  barreProgression = barre;
+}
+
+void UtilisateurFenetre::ChoisirFenetresOccupees(const QList<QWidget*>& fenetres) {
+  Occuper(false);
+  fenetresOccupees.clear();
+  for (QWidget* fenetre : fenetres) fenetresOccupees << fenetre;
+}
+
+void UtilisateurFenetre::ChoisirFenetreNomLong(FenetreNomLong fenetre) { fenetreNomLong = std::move(fenetre); }
+
+void UtilisateurFenetre::Terminer() { Occuper(false); }
+
+void UtilisateurFenetre::Occuper(bool oui) {
+  if (oui == occupe) return;
+  occupe = oui;
+  for (const QPointer<QWidget>& fenetre : fenetresOccupees) {
+    if (!fenetre) continue;
+    if (oui) fenetre->setCursor(Qt::WaitCursor);
+    else fenetre->unsetCursor();
+  }
+}

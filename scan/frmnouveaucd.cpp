@@ -1,0 +1,158 @@
+#include "scan/frmnouveaucd.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "core/demarrage.h"
+#include "platform/formes/centrage.h"
+#include "platform/formes/filtresaisie.h"
+#include "scan/lecteurslist.h"
+#include "scan/listerfichiers.h"
+#include "tags/texte.h"
+
+namespace {
+
+constexpr int LongueurMaxNomCD = 49;
+const QString RefusesNomCD = QStringLiteral("\\/:*?<>|\"");
+constexpr int LargeurTextes = 380;
+
+template <typename T>
+T* Nomme(T* controle, const char* nom, const char* bulle = nullptr) {
+  controle->setObjectName(QString::fromLatin1(nom));
+  if (bulle) controle->setToolTip(QString::fromUtf8(bulle));
+  return controle;
+}
+
+QLabel* Texte(QWidget* parent, const char* nom, const char* legende) {
+  auto* label = Nomme(new QLabel(QString::fromUtf8(legende), parent), nom);
+  label->setWordWrap(true);
+  label->setFixedWidth(LargeurTextes);
+  return label;
+}
+
+// The wait text and the bar keep their place while hidden, so the window never resizes.
+void GarderPlace(QWidget* controle) {
+  QSizePolicy politique = controle->sizePolicy();
+  politique.setRetainSizeWhenHidden(true);
+  controle->setSizePolicy(politique);
+}
+
+}  // namespace
+
+FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      etat(etat),
+      principale(&principale) {
+  setObjectName(QStringLiteral("FrmNouveauCD"));
+  setWindowTitle(QStringLiteral("Nouveau CD musical"));
+
+  FrameNom = Nomme(new QGroupBox(QStringLiteral("Nom du CD"), this), "FrameNom");
+  LabelNouveauNom = Texte(FrameNom, "LabelNouveauNom", "Donnez un nom à la liste de morceaux du lecteur source");
+  TextNouveau = Nomme(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
+  TextNouveau->setValidator(new FiltreSaisie(TextNouveau, RefusesNomCD, {}, {}, LongueurMaxNomCD));
+  TextNouveau->setMaxLength(LongueurMaxNomCD);
+  auto* nom = new QVBoxLayout(FrameNom);
+  nom->addWidget(LabelNouveauNom);
+  nom->addWidget(TextNouveau);
+
+  FrameNouveauDrive = Nomme(new QGroupBox(QStringLiteral("Source"), this), "FrameNouveauDrive");
+  LabelNouveauDrive = Texte(FrameNouveauDrive, "LabelNouveauDrive",
+                            "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)");
+  DriveNouveau = Nomme(new ListeLecteurs(FrameNouveauDrive), "DriveNouveau",
+                       "Lecteur source contenant les fichiers à mémoriser");
+  auto* source = new QVBoxLayout(FrameNouveauDrive);
+  source->addWidget(LabelNouveauDrive);
+  source->addWidget(DriveNouveau);
+
+  Label1 = Texte(this, "Label1",
+                 "Tunevault Audio va scanner votre lecteur source et faire une liste de tous les fichiers musicaux "
+                 "s'y trouvant (.MP3, .XM,...).");
+  LabelPatientez = Nomme(new QLabel(TexteLecture, this), "LabelPatientez");
+  BarreProgression = Nomme(new QProgressBar(this), "BarreProgression");
+  BarreProgression->setRange(0, 100);
+  BarreProgression->setTextVisible(false);
+  BarreProgression->setFixedWidth(100);
+  for (QWidget* attente : std::initializer_list<QWidget*>{LabelPatientez, BarreProgression}) {
+    GarderPlace(attente);
+    attente->hide();
+  }
+
+  CommandNouveauOK = Nomme(new QPushButton(QStringLiteral("OK"), this), "CommandNouveauOK", "Demarrer le scan du CD");
+  CommandNouveauAnnuler = Nomme(new QPushButton(QStringLiteral("Annuler"), this), "CommandNouveauAnnuler",
+                                "Revient à l'écran principal");
+  CommandNouveauOK->setDefault(true);
+
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addWidget(FrameNom);
+  disposition->addWidget(FrameNouveauDrive);
+  disposition->addWidget(Label1);
+  auto* attente = new QHBoxLayout;
+  attente->addWidget(LabelPatientez, 1);
+  attente->addWidget(BarreProgression);
+  disposition->addLayout(attente);
+  auto* boutons = new QHBoxLayout;
+  boutons->addStretch(1);
+  boutons->addWidget(CommandNouveauOK);
+  boutons->addWidget(CommandNouveauAnnuler);
+  disposition->addLayout(boutons);
+
+  connect(TextNouveau, &QLineEdit::textChanged, this, &FrmNouveauCD::TextNouveau_Change);
+  connect(CommandNouveauAnnuler, &QPushButton::clicked, this, &FrmNouveauCD::CommandNouveauAnnuler_Click);
+
+  // Form_Load.
+  if (etat.Fso) DriveNouveau->Remplir(*etat.Fso);
+  TextNouveau_Change();
+  Ajuster();
+  // Kept above the main window without being its child.
+  winId();
+  if (principale.windowHandle()) windowHandle()->setTransientParent(principale.windowHandle());
+}
+
+void FrmNouveauCD::LegendesRescan() {
+  setWindowTitle(QStringLiteral("Re-scanner CD musical"));
+  Label1->setText(QStringLiteral("Tunevault Audio va re-scanner votre lecteur source et mettre à jour la liste de tous "
+                                 "les fichiers musicaux s'y trouvant."));
+  LabelNouveauDrive->setText(
+      QStringLiteral("Lecteur à re-scanner. Le CD doit être inséré dans ce lecteur si le support est de type CD"));
+  LabelNouveauNom->setText(QStringLiteral("Nom du CD à re-scanner. La liste portant ce nom va être mise à jour"));
+  // The longer captions may take more lines.
+  Ajuster();
+}
+
+void FrmNouveauCD::Ajuster() {
+  setFixedSize(sizeHint());
+  if (principale) CentrerSur(*this, *principale);
+}
+
+void FrmNouveauCD::Occuper(bool oui) {
+  occupee = oui;
+  CommandNouveauOK->setVisible(!oui);
+  CommandNouveauAnnuler->setVisible(!oui);
+  repaint();
+}
+
+void FrmNouveauCD::TextNouveau_Change() { CommandNouveauOK->setEnabled(!SansEspaces(TextNouveau->text()).isEmpty()); }
+
+void FrmNouveauCD::CommandNouveauAnnuler_Click() { close(); }
+
+void FrmNouveauCD::reject() {
+  if (!occupee) CommandNouveauAnnuler_Click();
+}
+
+void FrmNouveauCD::closeEvent(QCloseEvent* evenement) {
+  // The cataloguing lets events run: a close request must wait for its end.
+  if (occupee) {
+    evenement->ignore();
+    return;
+  }
+  etat.NouveauCDOuvert = 0;
+  evenement->accept();
+  emit Dechargee();
+}
