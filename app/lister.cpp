@@ -1,5 +1,7 @@
 #include "app/lister.h"
 
+#include "app/sortiestandard.h"
+
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -81,29 +83,6 @@ TableFormats SelectionFormats(const TableFormats& table, const std::optional<QSt
   return copie;
 }
 
-// Standard output through one large buffer: a million rows leave in a few hundred writes.
-class Sortie {
- public:
-  Sortie() { tampon.reserve(Seuil + 4096); }
-  void Ligne(QByteArrayView octets) {
-    tampon.append(octets);
-    tampon.append("\r\n", 2);
-    if (tampon.size() >= Seuil) Vider();
-  }
-  // False once any write has failed (a full disk, a closed pipe).
-  bool Vider() {
-    if (std::fwrite(tampon.constData(), 1, tampon.size(), stdout) != size_t(tampon.size())) echec = true;
-    tampon.clear();
-    if (std::fflush(stdout) != 0) echec = true;
-    return !echec;
-  }
-
- private:
-  static constexpr qsizetype Seuil = 1 << 20;
-  QByteArray tampon;
-  bool echec = false;
-};
-
 }  // namespace
 
 int Lister(Etat& etat, const QStringList& arguments) {
@@ -119,9 +98,12 @@ int Lister(Etat& etat, const QStringList& arguments) {
   }
   // A walk over every row reads the whole order's index: mapped pages spare a read call each.
   etat.BaseCatalogue->Executer("PRAGMA mmap_size = 2147418112");
-  Sortie sortie;
+  SortieStandard sortie;
   ParcourirListe(*etat.BaseCatalogue, ConstruireRequeteListe(options.Choix, formats), options.Choix.Chemin,
-                 etat.LecteurCD, [&](QByteArrayView ligne) { sortie.Ligne(ligne); });
+                 etat.LecteurCD, [&](QByteArrayView ligne) {
+                   sortie.Ecrire(ligne);
+                   sortie.Ecrire("\r\n");
+                 });
   if (!sortie.Vider()) {
     erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
     return 1;

@@ -1,5 +1,7 @@
 #include "app/titre.h"
 
+#include "app/sortiestandard.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -10,30 +12,10 @@
 
 namespace {
 
-// Standard output through one large buffer, so that a long list leaves in few writes.
-class Sortie {
- public:
-  Sortie() { tampon.reserve(Seuil + 4096); }
-  void Ligne(const TitreEtTaille& lu) {
-    tampon.append(QByteArray::number(lu.TailleLue));
-    tampon.append('\t');
-    tampon.append(lu.TitreLu.toUtf8());
-    tampon.append('\n');
-    if (tampon.size() >= Seuil) Vider();
-  }
-  // False once any write has failed (a full disk, a closed pipe).
-  bool Vider() {
-    if (std::fwrite(tampon.constData(), 1, tampon.size(), stdout) != size_t(tampon.size())) echec = true;
-    tampon.clear();
-    if (std::fflush(stdout) != 0) echec = true;
-    return !echec;
-  }
-
- private:
-  static constexpr qsizetype Seuil = 1 << 16;
-  QByteArray tampon;
-  bool echec = false;
-};
+// One line: the size, a TAB, the title.
+void EcrireLigne(SortieStandard& sortie, const TitreEtTaille& lu) {
+  sortie.Ecrire(QByteArray::number(lu.TailleLue) + '\t' + lu.TitreLu.toUtf8() + '\n');
+}
 
 // The path LireTitre names the file by: its drive form, or the native path written with
 // backslashes when no drive holds it.
@@ -43,12 +25,12 @@ QString CheminDonne(Etat& etat, const QString& natif) {
   return QString(natif).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-void Traiter(Etat& etat, const QString& natif, Sortie& sortie) {
-  sortie.Ligne(LireTitre(CheminDonne(etat, natif), natif));
+void Traiter(Etat& etat, const QString& natif, SortieStandard& sortie) {
+  EcrireLigne(sortie, LireTitre(CheminDonne(etat, natif), natif));
 }
 
 // One path a line; a line ended by CR LF loses its CR, an empty line is no path.
-void TraiterEntree(Etat& etat, Sortie& sortie) {
+void TraiterEntree(Etat& etat, SortieStandard& sortie) {
   QFile entree;
   if (!entree.open(stdin, QIODevice::ReadOnly)) return;
   while (!entree.atEnd()) {
@@ -67,7 +49,7 @@ int Titre(Etat& etat, const QStringList& arguments) {
     erreurs << QStringLiteral("Aucun fichier donné : titre FICHIER... ou titre - (chemins sur l'entrée standard)\n");
     return 2;
   }
-  Sortie sortie;
+  SortieStandard sortie;
   for (const QString& argument : arguments) {
     if (argument == QLatin1String("-")) TraiterEntree(etat, sortie);
     else Traiter(etat, argument, sortie);

@@ -13,33 +13,11 @@
 #include <cstdio>
 #include <random>
 
+#include "testsupport/octets.h"
+
 namespace {
 
 constexpr int NombreFichiers = 20000;
-
-QByteArray Le(uint64_t valeur, int octets) {
-  QByteArray b;
-  for (int i = 0; i < octets; ++i) b += char(valeur >> (8 * i) & 0xFF);
-  return b;
-}
-QByteArray Be(uint64_t valeur, int octets) {
-  QByteArray b;
-  for (int i = octets - 1; i >= 0; --i) b += char(valeur >> (8 * i) & 0xFF);
-  return b;
-}
-QByteArray SyncSafe(uint32_t v) {
-  return Be(((v & 0xFE00000) << 3) | ((v & 0x1FC000) << 2) | ((v & 0x3F80) << 1) | (v & 0x7F), 4);
-}
-QByteArray Octets(std::initializer_list<int> liste) {
-  QByteArray b;
-  for (int o : liste) b += char(o);
-  return b;
-}
-QByteArray Utf16Le(const QString& t, bool zero = true) {
-  QByteArray b;
-  for (QChar c : t) b += Le(c.unicode(), 2);
-  return zero ? b + Le(0, 2) : b;
-}
 
 // Picture bytes: a JPEG start, then noise (the same noise in every file).
 QByteArray Image(int taille) {
@@ -190,12 +168,12 @@ QByteArray Wma(const Morceau& m) {
                                        Octets({0x00, 0x57, 0xFB, 0x20, 0x55, 0x5B, 0xCF, 0x11, 0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C, 0x44, 0x2B}) +
                                        Le(0, 8) + Le(18, 4) + Le(0, 4) + Le(1, 2) + Le(0, 4) + Le(0x161, 2) + Le(2, 2) +
                                        Le(44100, 4) + Le(16000, 4) + Le(2973, 2) + Le(16, 2) + Le(0, 2));
-  const QByteArray titre = Utf16Le(m.titre), auteur = Utf16Le(m.artiste), droits = Utf16Le("(C) 2004");
+  const QByteArray titre = Utf16Le(m.titre, true), auteur = Utf16Le(m.artiste, true), droits = Utf16Le("(C) 2004", true);
   const QByteArray description = ObjetAsf({0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C},
                                           Le(titre.size(), 2) + Le(auteur.size(), 2) + Le(droits.size(), 2) + Le(0, 2) +
                                               Le(0, 2) + titre + auteur + droits);
   auto descripteur = [](const QString& nom, const QString& valeur) {
-    const QByteArray n = Utf16Le(nom), v = Utf16Le(valeur);
+    const QByteArray n = Utf16Le(nom, true), v = Utf16Le(valeur, true);
     return Le(n.size(), 2) + n + Le(0, 2) + Le(v.size(), 2) + v;
   };
   const QByteArray etendue = ObjetAsf({0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50},

@@ -15,6 +15,7 @@
 
 #include "tags/liretitre.h"
 #include "tags/texte.h"
+#include "testsupport/octets.h"
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:halt_on_error=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
@@ -45,40 +46,10 @@ void ChienDeGarde(int) {
   _exit(3);
 }
 
-// Little builders of bytes.
-QByteArray Le(uint64_t valeur, int octets) {
-  QByteArray b;
-  for (int i = 0; i < octets; ++i) b += char(valeur >> (8 * i) & 0xFF);
-  return b;
-}
-QByteArray Be(uint64_t valeur, int octets) {
-  QByteArray b;
-  for (int i = octets - 1; i >= 0; --i) b += char(valeur >> (8 * i) & 0xFF);
-  return b;
-}
-QByteArray SyncSafe(uint32_t valeur) {
-  return Be(((valeur & 0xFE00000) << 3) | ((valeur & 0x1FC000) << 2) | ((valeur & 0x3F80) << 1) |
-                (valeur & 0x7F),
-            4);
-}
+// Little builders of bytes (Le, Be, SyncSafe, Octets, Utf16Le and Utf16Be come from testsupport).
 QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
-QByteArray Octets(std::initializer_list<int> liste) {
-  QByteArray b;
-  for (int o : liste) b += char(o);
-  return b;
-}
 QByteArray Latin1(const QString& t) { return t.toLatin1(); }
 QByteArray Utf8(const QString& t) { return t.toUtf8(); }
-QByteArray Utf16Le(const QString& t) {
-  QByteArray b;
-  for (QChar c : t) b += Le(c.unicode(), 2);
-  return b;
-}
-QByteArray Utf16Be(const QString& t) {
-  QByteArray b;
-  for (QChar c : t) b += Be(c.unicode(), 2);
-  return b;
-}
 QByteArray Remplir(QByteArray b, int n) { return b.leftJustified(n, '\0', true); }
 // Bytes that look like nothing in particular.
 QByteArray Bruit(int n, uint32_t graine) {
