@@ -8,11 +8,15 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <memory>
+
 #include "core/requeteliste.h"
+#include "platform/formes/utilisateurfenetre.h"
 #include "settings/reglages.h"
 
 struct Etat;
 class BarreReglage;
+class FrmNouveauCD;
 class ListeMorceaux;
 class ModeleMorceaux;
 class SelecteurFormats;
@@ -25,6 +29,7 @@ class FrmMP3 : public QMainWindow {
   Q_OBJECT
  public:
   explicit FrmMP3(Etat& etat);
+  ~FrmMP3() override;
 
   // What the settings file gave the window's controls, and the saved size and state.
   void AppliquerReglages(const ReglagesAffichage& reglages);
@@ -61,6 +66,14 @@ class FrmMP3 : public QMainWindow {
   void CreerControles(QWidget* centre);
   void CreerMenus();
   void List1_Click();
+  void ComNouveau_Click();
+  void CommandNouveauOK_Click();
+  void RescannerCD();
+  // Runs CataloguerCD with this window's user side; the new-CD window shows the progress.
+  void LancerCatalogue(FrmNouveauCD& fenetre);
+  // Selects the CD row of this name, from the second row on, as a click would.
+  void ChoisirCD(const QString& nom);
+  void RemettreLabel2();
   void Command1_Click();
   void SiAutoRefresh();
   void LabelReglage_Appui(Qt::MouseButton bouton, double x);
@@ -73,4 +86,7 @@ class FrmMP3 : public QMainWindow {
   Etat& etat;
   ReglagesAffichage reglages;
   bool fermee = false;
+  UtilisateurFenetre utilisateur;
+  // The new-CD window while it is open (a new CD or a re-scan); the main window is disabled then.
+  std::unique_ptr<FrmNouveauCD> nouveauCD;
 };

@@ -55,7 +55,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
 
   FrameNom = Nomme(new QGroupBox(QStringLiteral("Nom du CD"), this), "FrameNom");
   LabelNouveauNom = Texte(FrameNom, "LabelNouveauNom", "Donnez un nom à la liste de morceaux du lecteur source");
-  TextNouveau = Nomme(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
+  TextNouveau =
+      Nomme(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
   TextNouveau->setValidator(new FiltreSaisie(TextNouveau, RefusesNomCD, {}, {}, LongueurMaxNomCD));
   TextNouveau->setMaxLength(LongueurMaxNomCD);
   auto* nom = new QVBoxLayout(FrameNom);
@@ -63,8 +64,9 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
   nom->addWidget(TextNouveau);
 
   FrameNouveauDrive = Nomme(new QGroupBox(QStringLiteral("Source"), this), "FrameNouveauDrive");
-  LabelNouveauDrive = Texte(FrameNouveauDrive, "LabelNouveauDrive",
-                            "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)");
+  LabelNouveauDrive =
+      Texte(FrameNouveauDrive, "LabelNouveauDrive",
+            "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)");
   DriveNouveau = Nomme(new ListeLecteurs(FrameNouveauDrive), "DriveNouveau",
                        "Lecteur source contenant les fichiers à mémoriser");
   auto* source = new QVBoxLayout(FrameNouveauDrive);
@@ -117,8 +119,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
 
 void FrmNouveauCD::LegendesRescan() {
   setWindowTitle(QStringLiteral("Re-scanner CD musical"));
-  Label1->setText(QStringLiteral("Tunevault Audio va re-scanner votre lecteur source et mettre à jour la liste de tous "
-                                 "les fichiers musicaux s'y trouvant."));
+  Label1->setText(QStringLiteral("Tunevault Audio va re-scanner votre lecteur source et mettre à jour la liste de "
+                                 "tous les fichiers musicaux s'y trouvant."));
   LabelNouveauDrive->setText(
       QStringLiteral("Lecteur à re-scanner. Le CD doit être inséré dans ce lecteur si le support est de type CD"));
   LabelNouveauNom->setText(QStringLiteral("Nom du CD à re-scanner. La liste portant ce nom va être mise à jour"));
@@ -127,6 +129,8 @@ void FrmNouveauCD::LegendesRescan() {
 }
 
 void FrmNouveauCD::Ajuster() {
+  // A frame not shown yet does not pass its labels' new heights up by itself.
+  for (QGroupBox* cadre : {FrameNom, FrameNouveauDrive}) cadre->updateGeometry();
   setFixedSize(sizeHint());
   if (principale) CentrerSur(*this, *principale);
 }
@@ -135,10 +139,13 @@ void FrmNouveauCD::Occuper(bool oui) {
   occupee = oui;
   CommandNouveauOK->setVisible(!oui);
   CommandNouveauAnnuler->setVisible(!oui);
-  repaint();
+  // Shown at once: the cataloguing that follows paints only at its progress points.
+  if (oui) repaint();
 }
 
-void FrmNouveauCD::TextNouveau_Change() { CommandNouveauOK->setEnabled(!SansEspaces(TextNouveau->text()).isEmpty()); }
+void FrmNouveauCD::TextNouveau_Change() {
+  CommandNouveauOK->setEnabled(!SansEspaces(TextNouveau->text()).isEmpty());
+}
 
 void FrmNouveauCD::CommandNouveauAnnuler_Click() { close(); }
 

@@ -38,6 +38,7 @@ class LabelChemin : public QLabel {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter peintre(this);
+    drawFrame(&peintre);
     peintre.setPen(palette().color(QPalette::WindowText));
     peintre.drawText(contentsRect(), Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text());
   }
@@ -75,7 +76,8 @@ FrmTropLong::FrmTropLong(const QWidget& centre)
   LabelLongNom = Nomme(new LabelChemin(this), "LabelLongNom");
   LabelLongNom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   LabelLongNom->setMargin(2);
-  LabelNouveauNom = Nomme(new QLabel(QStringLiteral("Mémoriser le fichier sous le nom suivant"), this), "LabelNouveauNom");
+  LabelNouveauNom =
+      Nomme(new QLabel(QStringLiteral("Mémoriser le fichier sous le nom suivant"), this), "LabelNouveauNom");
   LabelPath = Nomme(new QLabel(QStringLiteral("[CD]\\"), this), "LabelPath");
   TextNouveauNom = Nomme(new QLineEdit(this), "TextNouveauNom", "Nom que doit mémoriser Tunevault Audio");
   Command1 = Bouton(this, "Command1", "Mémoriser le nom modifié", "Mémorise le fichier avec le nom ci-dessus");

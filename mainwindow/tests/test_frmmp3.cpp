@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
@@ -13,6 +17,10 @@
 #include "mainwindow/listemorceaux.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/formes.h"
+#include "platform/sqlite/requete.h"
+#include "scan/frmnouveaucd.h"
+#include "scan/frmtroplong.h"
+#include "scan/lecteurslist.h"
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
@@ -37,6 +45,30 @@ QStringList Morceaux(FrmMP3& fenetre) {
   QStringList textes;
   for (int i = 0; i < fenetre.Data1->rowCount(); ++i) textes << fenetre.Data1->index(i).data().toString();
   return textes;
+}
+
+// An MP3 file holding only an ID3v1 tag after a few bytes of audio.
+QByteArray Mp3(const QByteArray& titre, const QByteArray& artiste = {}) {
+  auto champ = [](const QByteArray& texte, int taille) { return texte.leftJustified(taille, '\0', true); };
+  return QByteArray(64, '\0') + "TAG" + champ(titre, 30) + champ(artiste, 30) + champ({}, 30) + "2024" +
+         champ({}, 30) + '\xff';
+}
+
+// The new-CD window while it is open.
+FrmNouveauCD* FenetreNouveauCD() {
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (fenetre->objectName() == "FrmNouveauCD" && fenetre->isVisible()) return static_cast<FrmNouveauCD*>(fenetre);
+  return nullptr;
+}
+
+// Presses a button of the next message box once it is open, and keeps its text.
+void RepondreBoite(QString& texte, QMessageBox::StandardButton bouton) {
+  QTimer::singleShot(0, [&texte, bouton] {
+    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!boite) qFatal("no message box open");
+    texte = boite->windowTitle() + " | " + boite->text();
+    boite->button(bouton)->click();
+  });
 }
 
 }  // namespace
@@ -71,6 +103,26 @@ class TestFrmMP3 : public QObject {
     fenetre->close();
     fenetre.reset();
     etat.reset();
+  }
+
+  // Three audio files and a text file on a drive folder, as LireTitre reads them:
+  // "Artiste inconnu - Premier", "Groupe - Second" and "C".
+  QString Source(const QString& nom) {
+    dossier->CreerFichier(nom + "/Musique/a.mp3", Mp3("Premier"));
+    dossier->CreerFichier(nom + "/Musique/b.mp3", Mp3("Second", "Groupe"));
+    dossier->CreerFichier(nom + "/c.wav", QByteArray("RIFF\x04\0\0\0WAVE", 12));
+    dossier->CreerFichier(nom + "/notes.txt", "x");
+    return dossier->Chemin() + nom;
+  }
+
+  QStringList Rangees(const QString& cd) {
+    QStringList rangees;
+    for (Requete r(*etat->BaseCatalogue, "SELECT Fichier, FichierCompil, Type FROM Listdonnees WHERE Compilation = ?",
+                   {cd});
+         !r.Fin(); r.Suivant())
+      rangees << r.Texte(0) + " | " + r.Texte(1) + " | " + r.Texte(2);
+    rangees.sort();
+    return rangees;
   }
 
   void SelectionnerTout() {
@@ -401,6 +453,193 @@ class TestFrmMP3 : public QObject {
     QCOMPARE(g.ComboRech->itemText(0), QString("  blancs"));
     QVERIFY(g.ComboRech->currentText().isEmpty());
     QCOMPARE(g.Label2->text(), QString("E:\\"));
+  }
+
+  void newCdIsCataloguedThroughTheWindow_data() {
+    QTest::addColumn<QString>("lecteur");
+    QTest::addColumn<QString>("debut");
+    QTest::newRow("CD-ROM drive") << "D:" << "[CD]";
+    QTest::newRow("fixed drive") << "C:" << "C:";
+  }
+  void newCdIsCataloguedThroughTheWindow() {
+    QFETCH(QString, lecteur);
+    QFETCH(QString, debut);
+    dossier->EcrireLecteurs({"C: fixe " + Source("disque"), "D: cdrom " + Source("cd")});
+    Cataloguer({"Ancien"});
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    QCOMPARE(etat->LecteurCD, QString("D:"));
+    QString avant, pendant, apres;
+    QTimer::singleShot(0, [&] {
+      FrmNouveauCD* fenetre = FenetreNouveauCD();
+      if (!fenetre) qFatal("new-CD window not shown");
+      avant = QString("%1 %2 %3 %4")
+                  .arg(fenetre->DriveNouveau->currentText())
+                  .arg(f.isEnabled())
+                  .arg(etat->NouveauCDOuvert)
+                  .arg(fenetre->CommandNouveauOK->isEnabled());
+      fenetre->DriveNouveau->ChoisirLecteur(lecteur);
+      QTest::keyClicks(fenetre->TextNouveau, "  Mon/ album ");
+      // Seen while the cataloguing runs: the progress lets this timer fire.
+      QTimer::singleShot(0, [&] {
+        pendant = QString("%1 %2 %3")
+                      .arg(f.isEnabled())
+                      .arg(fenetre->CommandNouveauOK->isVisible())
+                      .arg(fenetre->isVisible());
+      });
+      QTest::mouseClick(fenetre->CommandNouveauOK, Qt::LeftButton);
+      apres = fenetre->LabelPatientez->text() +
+              QString(" %1 %2").arg(fenetre->BarreProgression->value()).arg(fenetre->isVisible());
+    });
+    QTest::mouseClick(f.ComNouveau, Qt::LeftButton);
+
+    QCOMPARE(avant, QString("d: 0 1 0"));
+    QCOMPARE(pendant, QString("0 0 1"));
+    QCOMPARE(apres, QString("Analyse des morceaux en cours... 100% 100 0"));
+    QVERIFY(!FenetreNouveauCD());
+    QVERIFY(f.isEnabled());
+    QCOMPARE(etat->NouveauCDOuvert, 0);
+    QCOMPARE(etat->NomCD, QString("Mon album"));
+    QCOMPARE(etat->LecteurCD, QString("D:"));
+    QCOMPARE(f.Label2->text(), QString("D:\\"));
+    QCOMPARE(Lignes(f.List1), QStringList({"*** TOUS LES TITRES ***", "Ancien", "Mon album"}));
+    QCOMPARE(f.List1->currentRow(), 2);
+    QCOMPARE(Morceaux(f), QStringList({"Artiste inconnu - Premier", "C", "Groupe - Second"}));
+    QCOMPARE(f.Label1->text(), QString(" 3 morceaux."));
+    QStringList attendues;
+    for (const QString& fichier : {"\\Musique\\a.mp3 | MP3", "\\Musique\\b.mp3 | MP3", "\\c.wav | WAV"}) {
+      const QString chemin = debut + fichier.section(" | ", 0, 0);
+      attendues << chemin + " | " + chemin + " [Mon album] | " + fichier.section(" | ", 1);
+    }
+    QCOMPARE(Rangees("Mon album"), attendues);
+    QCOMPARE(Rangees("Ancien").size(), 1);
+  }
+
+  // A CD path of 256 characters or more is decided in the long-name window, the main and the
+  // new-CD windows hidden meanwhile.
+  void longPathIsDecidedInItsWindow() {
+    const QString source = Source("cd");
+    const QString dossiers = QString(90, 'a') + "/" + QString(90, 'b') + "/" + QString(90, 'c');
+    dossier->CreerFichier("cd/" + dossiers + "/long.mp3", Mp3("Long"));
+    dossier->EcrireLecteurs({"D: cdrom " + source});
+    FrmMP3& f = Demarrer();
+    QString vu;
+    QTimer guet;
+    guet.setInterval(0);
+    connect(&guet, &QTimer::timeout, [&] {
+      FrmTropLong* fenetre = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmTropLong" && w->isVisible()) fenetre = static_cast<FrmTropLong*>(w);
+      if (!fenetre) return;
+      guet.stop();
+      vu = QString("%1 %2 %3 | %4").arg(f.isVisible()).arg(FenetreNouveauCD() != nullptr)
+               .arg(fenetre->LabelPath->text(), fenetre->LabelLongNom->text());
+      fenetre->TextNouveauNom->setText("Court\\long.mp3");
+      fenetre->Command1->click();
+    });
+    QTimer::singleShot(0, [&] {
+      FrmNouveauCD* fenetre = FenetreNouveauCD();
+      if (!fenetre) qFatal("new-CD window not shown");
+      QTest::keyClicks(fenetre->TextNouveau, "Long");
+      guet.start();
+      QTest::mouseClick(fenetre->CommandNouveauOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ComNouveau, Qt::LeftButton);
+    QCOMPARE(vu, "0 0 [CD]\\ | [CD]\\" + QString(dossiers).replace('/', '\\') + "\\long.mp3");
+    QVERIFY(f.isVisible() && f.isEnabled());
+    QVERIFY(Rangees("Long").contains("[CD]\\Court\\long.mp3 | [CD]\\Court\\long.mp3 [Long] | MP3"));
+    QCOMPARE(Rangees("Long").size(), 4);
+  }
+
+  void cancelledNewCdChangesNothing() {
+    dossier->EcrireLecteurs({"D: cdrom " + Source("cd")});
+    Cataloguer({"Ancien"});
+    FrmMP3& f = Demarrer();
+    etat->NomCD = "Ancien";
+    QString nom;
+    QTimer::singleShot(0, [&] {
+      FrmNouveauCD* fenetre = FenetreNouveauCD();
+      if (!fenetre) qFatal("new-CD window not shown");
+      nom = fenetre->TextNouveau->text() + QString(" %1").arg(fenetre->TextNouveau->cursorPosition());
+      QTest::keyClicks(fenetre->TextNouveau, " 2");
+      QTest::mouseClick(fenetre->CommandNouveauAnnuler, Qt::LeftButton);
+    });
+    f.menunouveau->trigger();
+    QCOMPARE(nom, QString("Ancien 6"));
+    QVERIFY(!FenetreNouveauCD());
+    QVERIFY(f.isEnabled());
+    QCOMPARE(etat->NouveauCDOuvert, 0);
+    QCOMPARE(Lignes(f.List1), QStringList({"*** TOUS LES TITRES ***", "Ancien"}));
+    QCOMPARE(Rangees("Ancien").size(), 1);
+    QCOMPARE(etat->NomCD, QString("Ancien"));
+  }
+
+  void selectedCdIsRescanned_data() {
+    QTest::addColumn<bool>("clicDroit");
+    QTest::newRow("menu") << false;
+    QTest::newRow("right press") << true;
+  }
+  void selectedCdIsRescanned() {
+    QFETCH(bool, clicDroit);
+    dossier->EcrireLecteurs({"D: cdrom " + Source("cd")});
+    Cataloguer({"Ancien", "Autre"}, 2);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    f.List1->setCurrentRow(1);
+    etat->NomCD = "Autre";
+    QString question, pendant;
+    RepondreBoite(question, QMessageBox::Yes);
+    // Watches until the re-scan window shows, while the re-scan lets events run.
+    QTimer guet;
+    guet.setInterval(0);
+    connect(&guet, &QTimer::timeout, [&] {
+      FrmNouveauCD* fenetre = FenetreNouveauCD();
+      if (!fenetre) return;
+      pendant = QString("%1 | %2 | %3 %4 %5 %6 %7")
+                    .arg(fenetre->windowTitle(), fenetre->TextNouveau->text())
+                    .arg(fenetre->DriveNouveau->currentText())
+                    .arg(fenetre->TextNouveau->isEnabled())
+                    .arg(fenetre->DriveNouveau->isEnabled())
+                    .arg(fenetre->CommandNouveauOK->isVisible())
+                    .arg(f.isEnabled());
+      guet.stop();
+    });
+    guet.start();
+    if (clicDroit) {
+      // Pressed on the last row: the row already selected is the one re-scanned.
+      const QRect derniere = f.List1->visualItemRect(f.List1->item(2));
+      QTest::mousePress(f.List1->viewport(), Qt::RightButton, {}, derniere.center());
+      QTest::mouseRelease(f.List1->viewport(), Qt::RightButton, {}, derniere.center());
+    } else {
+      f.menuscan->trigger();
+    }
+    QCOMPARE(question, QString("Mise à jour des données | Re-Scanner ce CD ?"));
+    QCOMPARE(pendant, QString("Re-scanner CD musical | Ancien | d: 0 0 0 0"));
+    QVERIFY(!FenetreNouveauCD());
+    QVERIFY(f.isEnabled());
+    QCOMPARE(f.List1->currentRow(), 1);
+    QCOMPARE(Rangees("Ancien"), QStringList({"[CD]\\Musique\\a.mp3 | [CD]\\Musique\\a.mp3 [Ancien] | MP3",
+                                             "[CD]\\Musique\\b.mp3 | [CD]\\Musique\\b.mp3 [Ancien] | MP3",
+                                             "[CD]\\c.wav | [CD]\\c.wav [Ancien] | WAV"}));
+    QCOMPARE(Rangees("Autre").size(), 2);
+    QCOMPARE(Morceaux(f), QStringList({"Artiste inconnu - Premier", "C", "Groupe - Second"}));
+    QCOMPARE(etat->NomCD, QString("Autre"));
+    QCOMPARE(etat->LecteurCD, QString("D:"));
+  }
+
+  void rescanAnsweredNoChangesNothing() {
+    dossier->EcrireLecteurs({"D: cdrom " + Source("cd")});
+    Cataloguer({"Ancien"}, 2);
+    FrmMP3& f = Demarrer();
+    f.List1->setCurrentRow(1);
+    QString question;
+    RepondreBoite(question, QMessageBox::No);
+    f.menuscan->trigger();
+    QCOMPARE(question, QString("Mise à jour des données | Re-Scanner ce CD ?"));
+    QVERIFY(!FenetreNouveauCD());
+    QVERIFY(f.isEnabled());
+    QCOMPARE(Rangees("Ancien"), QStringList({"[CD]\\0.mp3 | [CD]\\0.mp3 [Ancien] | MP3",
+                                             "[CD]\\1.mp3 | [CD]\\1.mp3 [Ancien] | OGG"}));
   }
 
   void maximisedWindowSavesItsNormalSize() {
