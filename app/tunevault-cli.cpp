@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "app/cataloguer.h"
 #include "app/lister.h"
 #include "app/titre.h"
 #include "core/demarrage.h"
@@ -16,6 +17,7 @@ struct Mot {
 };
 
 const Mot Mots[] = {
+    {"cataloguer", Cataloguer},
     {"lister", Lister},
     {"titre", Titre},
 };

@@ -1,0 +1,77 @@
+#include "app/cataloguer.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+#include "core/demarrage.h"
+#include "core/utilisateur.h"
+#include "scan/cataloguercd.h"
+#include "scan/listerfichiers.h"
+
+namespace {
+
+// Answers for a user who is not there: replace, shorten, and give up at the first failure
+// after telling it.
+class UtilisateurAutomatique : public Utilisateur {
+ public:
+  bool Question(const QString&, const QString&, SorteQuestion) override { return true; }
+  bool ErreurReessayer(const QString& texte, const QString& titre) override {
+    QTextStream(stderr) << titre << " " << QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << "\n";
+    return false;
+  }
+  ReponseNomLong ChoisirNomLong(const QString&, const QString&, const QString&) override {
+    return {ChoixNomLong::ModifierTous, {}};
+  }
+  void Progression(const QString&, int) override {}
+};
+
+// What the new-CD window would refuse in a name, or nothing when the name is fine.
+QString RefusNom(const QString& nom) {
+  if (nom.isEmpty()) return QStringLiteral("Le nom du CD est vide");
+  if (nom.size() > 49) return QStringLiteral("Le nom du CD dépasse 49 caractères : %1").arg(nom);
+  for (const QChar c : nom)
+    if (QStringLiteral("\\/:*?<>|\"").contains(c) || c.category() == QChar::Other_Control)
+      return QStringLiteral("Le nom du CD ne peut pas contenir le caractère « %1 »").arg(c);
+  return {};
+}
+
+}  // namespace
+
+int Cataloguer(Etat& etat, const QStringList& arguments) {
+  QTextStream erreurs(stderr);
+  if (arguments.size() != 2) {
+    erreurs << QStringLiteral("Usage : tunevault-cli cataloguer NOM LECTEUR (par exemple : cataloguer \"Mon CD\" D:)\n");
+    return 2;
+  }
+  const QString nom = arguments[0].trimmed();
+  const QString lecteur = arguments[1].trimmed().toUpper();
+  if (const QString refus = RefusNom(nom); !refus.isEmpty()) {
+    erreurs << refus << "\n";
+    return 2;
+  }
+  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
+                     lecteur[1] == QLatin1Char(':');
+  if (!forme) {
+    erreurs << QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)\n").arg(arguments[1]);
+    return 2;
+  }
+  try {
+    etat.Fso->LecteurParNom(lecteur);
+  } catch (const ErreurES&) {
+    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(lecteur.left(2));
+    return 1;
+  }
+  etat.NomCD = nom;
+  etat.LecteurCD = lecteur;
+  UtilisateurAutomatique utilisateur;
+  const int stockes = CataloguerCD(etat, utilisateur);
+  // The program deletes the list file when it ends; so does this command.
+  QFile::remove(etat.CheminAppli + NomFichierListe);
+  if (etat.Abandon == 1) {
+    erreurs << QStringLiteral("Catalogage de %1 abandonné : le catalogue n'a pas été modifié\n").arg(nom);
+    return 1;
+  }
+  std::printf("%d\n", stockes);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}

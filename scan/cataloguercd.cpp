@@ -1,0 +1,238 @@
+#include "scan/cataloguercd.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <optional>
+
+#include "core/catalogue.h"
+#include "core/chemins.h"
+#include "core/demarrage.h"
+#include "core/morceau.h"
+#include "core/utilisateur.h"
+#include "platform/sqlite/erreursqlite.h"
+#include "platform/sqlite/requete.h"
+#include "platform/sqlite/transaction.h"
+#include "scan/extensionsconnues.h"
+#include "scan/listerfichiers.h"
+#include "tags/lecture.h"
+#include "tags/liretitre.h"
+
+namespace {
+
+const QString TitreBoiteErreur = QStringLiteral("Erreur !");
+
+// A path of 256 characters or more does not fit a field.
+constexpr int LongueurTropLongue = LongueurMaxChamp + 1;
+
+// Runs `etape` until it succeeds. A failure is shown with Retry and Cancel; Cancel gives
+// nothing and sets Abandon. Whatever `etape` changed in the catalogue is rolled back before
+// it is asked, since every change lives in a transaction of its own.
+template <class Etape>
+auto AvecReessai(Etat& etat, Utilisateur& utilisateur, Etape etape) -> std::optional<decltype(etape())> {
+  for (;;) {
+    QString description;
+    try {
+      return etape();
+    } catch (const ErreurES& erreur) {
+      description = erreur.Description;
+    } catch (const ErreurSqlite& erreur) {
+      description = erreur.Message;
+    }
+    if (!utilisateur.ErreurReessayer(description, TitreBoiteErreur)) {
+      etat.Abandon = 1;
+      return std::nullopt;
+    }
+  }
+}
+
+// Step 2: false when a CD of that name exists and the user keeps it.
+bool RemplacementAccepte(Etat& etat, Utilisateur& utilisateur) {
+  const Requete existant(*etat.BaseCatalogue,
+                         QStringLiteral("SELECT Compilation FROM Listdonnees WHERE Compilation = ? LIMIT 1"),
+                         {etat.NomCD});
+  if (existant.Fin()) return true;
+  return utilisateur.Question(QStringLiteral("Ce nom de CD existe déjà.\r\nVoulez-vous le remplacer ?"),
+                              QStringLiteral("Attention !"), Utilisateur::SorteQuestion::Avertissement);
+}
+
+// The name a path too long for the catalogue is stored under, or nothing when it is left out.
+// The answers "ignore all" and "shorten all" hold until the end of the cataloguing.
+std::optional<QString> NomLongStocke(Etat& etat, Utilisateur& utilisateur, const QString& chemin, bool estCD) {
+  using Choix = Utilisateur::ChoixNomLong;
+  if (etat.ChoixTropLong == int(Choix::IgnorerTous)) return std::nullopt;
+  const QString prefixe = estCD ? QStringLiteral("[CD]\\") : chemin.left(1).toUpper() + QStringLiteral(":\\");
+  // "..." and the end of the path fill what the prefix leaves of 255 characters.
+  const QString propose = QStringLiteral("...") + chemin.right(LongueurMaxChamp - prefixe.size() - 3);
+  if (etat.ChoixTropLong == int(Choix::ModifierTous)) return prefixe + propose;
+  const Utilisateur::ReponseNomLong reponse = utilisateur.ChoisirNomLong(chemin, prefixe, propose);
+  etat.ChoixTropLong = int(reponse.Choix);
+  switch (reponse.Choix) {
+    case Choix::Memoriser: return (prefixe + reponse.Nom).left(LongueurMaxChamp);
+    case Choix::ModifierTous: return prefixe + propose;
+    case Choix::Ignorer:
+    case Choix::IgnorerTous: break;
+  }
+  return std::nullopt;
+}
+
+// One attempt's working values: steps 4 to 7, inside the transaction of the attempt.
+class Analyse {
+ public:
+  Analyse(Etat& etat, Utilisateur& utilisateur, bool estCD)
+      : etat(etat), utilisateur(utilisateur), estCD(estCD), extensions(etat.Formats), ajout(*etat.BaseCatalogue) {}
+
+  // Reads the list file to its end; false when the user cancelled meanwhile.
+  bool LireListe(const QString& fichierListe);
+  int Stockes() const { return stockes; }
+
+ private:
+  // Steps 7.2 to 7.8 for one line of the list file.
+  void Cataloguer(const QString& fichierCourant);
+  std::optional<Morceau> ConstruireMorceau(const QString& fichierCourant);
+  // Step 7.9, and a call every ~50 ms so the window keeps painting. False on a cancel.
+  bool Avancer();
+
+  Etat& etat;
+  Utilisateur& utilisateur;
+  const bool estCD;
+  const ExtensionsConnues extensions;
+  AjoutMorceaux ajout;
+  int lus = 0;
+  int stockes = 0;
+  int dernierPourcentage = 0;
+  QString texte = TexteLecture;
+  QElapsedTimer rythme;
+};
+
+// The list file, read through a buffer of its own, one line at a time.
+class LignesListe {
+ public:
+  explicit LignesListe(const QString& chemin) : fichier(chemin) {
+    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) LeverErreurES(FichierIntrouvable);
+  }
+
+  // The next line without its CR LF (or LF); false at the end of the file.
+  bool Suivante(QByteArrayView& ligne) {
+    for (;;) {
+      const qsizetype saut = tampon.indexOf('\n', debut);
+      if (saut >= 0 || (fin && debut < tampon.size())) {
+        const qsizetype finLigne = saut >= 0 ? saut : tampon.size();
+        ligne = QByteArrayView(tampon).sliced(debut, finLigne - debut);
+        if (ligne.endsWith('\r')) ligne.chop(1);
+        debut = finLigne + 1;
+        return true;
+      }
+      if (fin) return false;
+      Remplir();
+    }
+  }
+
+ private:
+  static constexpr qint64 Bloc = 1 << 16;
+
+  // Keeps the start of a line cut by the last block and reads the next block after it.
+  void Remplir() {
+    tampon.remove(0, debut);
+    debut = 0;
+    const qsizetype garde = tampon.size();
+    tampon.resize(garde + Bloc);
+    const qint64 lus = fichier.read(tampon.data() + garde, Bloc);
+    if (lus < 0) LeverErreurES(ErreurAccesChemin);
+    tampon.resize(garde + lus);
+    fin = lus == 0;
+  }
+
+  QFile fichier;
+  QByteArray tampon;
+  qsizetype debut = 0;
+  bool fin = false;
+};
+
+bool Analyse::LireListe(const QString& fichierListe) {
+  LignesListe lignes(fichierListe);
+  rythme.start();
+  QByteArrayView ligne;
+  while (lignes.Suivante(ligne)) {
+    if (ligne.isEmpty()) continue;
+    ++lus;
+    Cataloguer(QString::fromUtf8(ligne));
+    if (!Avancer()) return false;
+  }
+  return true;
+}
+
+void Analyse::Cataloguer(const QString& fichierCourant) {
+  if (const std::optional<Morceau> morceau = ConstruireMorceau(fichierCourant)) {
+    ajout.Ajouter(*morceau);
+    ++stockes;
+  }
+}
+
+std::optional<Morceau> Analyse::ConstruireMorceau(const QString& fichierCourant) {
+  std::optional<QString> natif;
+  try {
+    natif = etat.Fso->CheminNatif(fichierCourant);
+  } catch (const ErreurES&) {
+    // A line that names no file of the drive cannot be read: left out like an unreadable file.
+  }
+  const TitreEtTaille lu = natif ? LireTitre(fichierCourant, *natif) : TitreEtTaille{TitreErreur, -1};
+  etat.TitreLu = lu.TitreLu;
+  etat.TailleLue = lu.TailleLue;
+  if (lu.TitreLu == TitreErreur) return std::nullopt;
+
+  std::optional<QString> stocke = estCD ? CheminCD(fichierCourant) : fichierCourant;
+  if (stocke->size() >= LongueurTropLongue) stocke = NomLongStocke(etat, utilisateur, *stocke, estCD);
+  if (!stocke) return std::nullopt;
+  // An edited name that lost its extension keeps the type of the file it stands for.
+  QString type = extensions.Type(*stocke);
+  if (type.isEmpty()) type = extensions.Type(fichierCourant);
+  return NouveauMorceau(lu.TitreLu, *stocke, lu.TailleLue, etat.NomCD, type);
+}
+
+bool Analyse::Avancer() {
+  const int pourcentage = etat.NbFichiers > 0 ? int(qint64(lus) * 100 / etat.NbFichiers) : 0;
+  if (pourcentage != dernierPourcentage && pourcentage > 0) {
+    dernierPourcentage = pourcentage;
+    texte = TexteAnalyse + QLatin1Char(' ') + QString::number(pourcentage) + QLatin1Char('%');
+    utilisateur.Progression(texte, pourcentage);
+    rythme.restart();
+  } else if (rythme.elapsed() >= 50) {
+    utilisateur.Progression(texte, dernierPourcentage > 0 ? dernierPourcentage : -1);
+    rythme.restart();
+  }
+  // The window may cancel while its events run.
+  return etat.Abandon != 1;
+}
+
+// Steps 3 to 7 in one transaction: the old rows go and the new ones come together, or not at
+// all. Returns the rows stored; 0 when the user cancelled (everything rolled back).
+int Tentative(Etat& etat, Utilisateur& utilisateur) {
+  Transaction transaction(*etat.BaseCatalogue);
+  Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
+  const QString fichierListe = etat.CheminAppli + NomFichierListe;
+  const QString lecteur = etat.LecteurCD.left(2);
+  ListerFichiers(etat, utilisateur, fichierListe, lecteur + QLatin1Char('\\'));
+  if (etat.Abandon == 1) return 0;
+  const bool estCD = etat.Fso->LecteurParNom(lecteur).Type == LecteurCdrom;
+  Analyse analyse(etat, utilisateur, estCD);
+  if (!analyse.LireListe(fichierListe)) return 0;
+  transaction.Valider();
+  return analyse.Stockes();
+}
+
+}  // namespace
+
+int CataloguerCD(Etat& etat, Utilisateur& utilisateur) {
+  etat.Abandon = 0;
+  etat.ChoixTropLong = 0;
+  // A re-scan replaces its CD without asking.
+  const bool rescan = etat.ModeRescan == 1;
+  etat.ModeRescan = 0;
+  if (!rescan) {
+    const std::optional<bool> remplacer =
+        AvecReessai(etat, utilisateur, [&] { return RemplacementAccepte(etat, utilisateur); });
+    if (!remplacer.value_or(false)) return 0;
+  }
+  return AvecReessai(etat, utilisateur, [&] { return Tentative(etat, utilisateur); }).value_or(0);
+}

@@ -1,0 +1,484 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+
+#include "core/catalogue.h"
+#include "core/demarrage.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/requete.h"
+#include "scan/cataloguercd.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/utilisateurscripte.h"
+
+namespace {
+
+using Choix = Utilisateur::ChoixNomLong;
+
+// An MP3 file: a few silent frames, then an ID3v1 tag.
+QByteArray Mp3(const QByteArray& titre, const QByteArray& artiste = "Artiste") {
+  auto champ = [](const QByteArray& texte) { return texte.leftJustified(30, '\0', true); };
+  return QByteArray(417, '\0') + "TAG" + champ(titre) + champ(artiste) + champ("Album") + "2024" + champ({}) + '\x0d';
+}
+
+// A ".wav" that is no RIFF file: its title cannot be read.
+const QByteArray WavIllisible = "pas un fichier RIFF";
+
+// A row as one line of text, every field shown.
+QString Texte(const Morceau& m) {
+  return QStringList{m.Nom, m.Fichier, QString::number(m.Taille), m.Compilation, m.Type, m.NomCompil, m.FichierCompil}
+      .join(" | ");
+}
+
+QStringList Textes(const QList<Morceau>& morceaux) {
+  QStringList textes;
+  for (const Morceau& m : morceaux) textes << Texte(m);
+  textes.sort();
+  return textes;
+}
+
+// A relative native path (folders of 120 characters) that has `longueur` characters once
+// stored after a prefix ("[CD]\" by default); `marque` tells files apart.
+QString RelatifDeLongueur(int longueur, QChar marque, int prefixe = 5) {
+  const QString dossiers = QString(120, marque) + "/" + QString(120, 'b') + "/";
+  const int reste = longueur - prefixe - int(dossiers.size()) - 4;
+  return dossiers + QString(reste, marque) + ".mp3";
+}
+
+// The scripted user, with hooks that act in the middle of a cataloguing.
+class Utilisateur2 : public UtilisateurScripte {
+ public:
+  std::function<void(const QString&, int)> AuProgres;
+  std::function<void(int)> AvantErreur;  // the number of the error box, from 1
+  QStringList Prefixes, Propositions;
+
+  bool ErreurReessayer(const QString& texte, const QString& titre) override {
+    if (AvantErreur) AvantErreur(int(Demandes.filter(QRegularExpression("^Erreur ! \\|")).size()) + 1);
+    return UtilisateurScripte::ErreurReessayer(texte, titre);
+  }
+  ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override {
+    Prefixes << prefixe;
+    Propositions << propose;
+    return UtilisateurScripte::ChoisirNomLong(cheminLong, prefixe, propose);
+  }
+  void Progression(const QString& texte, int pourcentage) override {
+    UtilisateurScripte::Progression(texte, pourcentage);
+    if (AuProgres) AuProgres(texte, pourcentage);
+  }
+  QStringList Analyses() const { return Progressions.filter(QRegularExpression("^" + QRegularExpression::escape(TexteAnalyse))); }
+};
+
+const QList<Morceau> AncienAlbum = Morceaux({
+    {"Ancien - Un", "[CD]\\Vieux\\un.mp3", 100, "ALBUM", "MP3"},
+    {"Ancien - Deux", "[CD]\\Vieux\\deux.ogg", 200, "ALBUM", "OGG"},
+});
+const QList<Morceau> Autre = Morceaux({{"Autre - Titre", "C:\\autre.mp3", 300, "AUTRE", "MP3"}});
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Utilisateur::ChoixNomLong)
+
+class TestCataloguerCD : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  std::unique_ptr<Etat> etat;
+  QString dossierC, dossierD;
+
+  void Fichier(const QString& dossierLecteur, const QString& relatif, const QByteArray& contenu) {
+    const QString chemin = dossierLecteur + "/" + relatif;
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+  }
+
+  // The rows of one CD, every field, as the engine holds them.
+  QList<Morceau> Lignes(const QString& cd) {
+    QList<Morceau> lignes;
+    for (Requete r(*etat->BaseCatalogue,
+                   "SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM Listdonnees "
+                   "WHERE Compilation = ? ORDER BY rowid",
+                   {cd});
+         !r.Fin(); r.Suivant())
+      lignes << Morceau{r.Texte(0), r.Texte(1), r.Entier(2), r.Texte(3), r.Texte(4), r.Texte(5), r.Texte(6)};
+    return lignes;
+  }
+  QStringList Fichiers(const QString& cd) {
+    QStringList fichiers;
+    for (const Morceau& m : Lignes(cd)) fichiers << m.Fichier;
+    fichiers.sort();
+    return fichiers;
+  }
+  qint64 NombreLignes() { return Requete::NombreLignes(*etat->BaseCatalogue, "SELECT * FROM Listdonnees"); }
+
+  int Cataloguer(Utilisateur& utilisateur, const QString& nom, const QString& lecteur) {
+    etat->NomCD = nom;
+    etat->LecteurCD = lecteur;
+    return CataloguerCD(*etat, utilisateur);
+  }
+
+  // The old CD is exactly as it was, and nothing else came.
+  void VerifierInchange() {
+    QCOMPARE(Textes(Lignes("ALBUM")), Textes(AncienAlbum));
+    QCOMPARE(Textes(Lignes("AUTRE")), Textes(Autre));
+    QCOMPARE(NombreLignes(), qint64(AncienAlbum.size() + Autre.size()));
+  }
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    dossierC = dossier->CreerDossier("disque_c");
+    dossierD = dossier->CreerDossier("cd_d");
+    dossier->EcrireLecteurs({"C: fixe " + dossierC, "D: cdrom " + dossierD});
+    RemplirCatalogue(dossier->Fichier(NomFichierCatalogue), AncienAlbum + Autre);
+    etat = std::make_unique<Etat>();
+    etat->CheminAppli = dossier->Chemin();
+    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
+    FormatsParDefaut(etat->Formats);
+    OuvrirBase(*etat);
+  }
+  void cleanup() {
+    etat.reset();
+    dossier.reset();
+  }
+
+  void storesOneRowPerAudioFile_data() {
+    QTest::addColumn<QString>("lecteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("CD-ROM drive: drive-independent path") << "D:" << "[CD]\\Musique\\a.mp3";
+    QTest::newRow("fixed drive: its letter") << "C:" << "C:\\Musique\\a.mp3";
+    QTest::newRow("drive text with a volume label") << "C: DONNEES" << "C:\\Musique\\a.mp3";
+  }
+  void storesOneRowPerAudioFile() {
+    QFETCH(QString, lecteur);
+    QFETCH(QString, fichier);
+    const QByteArray contenu = Mp3("Titre un");
+    for (const QString& d : {dossierC, dossierD}) {
+      Fichier(d, "Musique/a.mp3", contenu);
+      Fichier(d, "Musique/pochette.jpg", "jpeg");
+    }
+    Utilisateur2 utilisateur;
+    QCOMPARE(Cataloguer(utilisateur, "NOUVEAU", lecteur), 1);
+    QCOMPARE(Textes(Lignes("NOUVEAU")),
+             QStringList{Texte({"Artiste - Titre un", fichier, contenu.size(), "NOUVEAU", "MP3",
+                                "Artiste - Titre un [NOUVEAU]", fichier + " [NOUVEAU]"})});
+    QCOMPARE(utilisateur.Demandes, QStringList{});
+    QCOMPARE(etat->Abandon.load(), 0);
+    QCOMPARE(etat->TitreLu, QString("Artiste - Titre un"));
+  }
+
+  void cdRomRowAsTheDesignShowsIt() {
+    Fichier(dossierD, "Musique/a.mp3", Mp3("Titre"));
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    QCOMPARE(Cataloguer(utilisateur, "ALBUM", "D:"), 1);
+    const QList<Morceau> lignes = Lignes("ALBUM");
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes[0].Fichier, QString("[CD]\\Musique\\a.mp3"));
+    QCOMPARE(lignes[0].FichierCompil, QString("[CD]\\Musique\\a.mp3 [ALBUM]"));
+  }
+
+  // The type is the table's extension the path ends with: "3" types "x.3", never "a.mp3".
+  void typeIsTheExtensionThePathEndsWith() {
+    ++etat->Formats.DernierFormat;
+    etat->Formats.ExtFormat[etat->Formats.DernierFormat] = "3";
+    Fichier(dossierC, "a.mp3", Mp3("A"));
+    Fichier(dossierC, "b.Ogg", "OggS");
+    Fichier(dossierC, "c.mp+", "MP+");
+    Fichier(dossierC, "x.3", "trois");
+    Utilisateur2 utilisateur;
+    QCOMPARE(Cataloguer(utilisateur, "TYPES", "C:"), 4);
+    QStringList types;
+    for (const Morceau& m : Lignes("TYPES")) types << m.Fichier.mid(3) + "=" + m.Type;
+    types.sort();
+    QCOMPARE(types, QStringList({"a.mp3=MP3", "b.Ogg=OGG", "c.mp+=MP+", "x.3=3"}));
+  }
+
+  void existingName_data() {
+    QTest::addColumn<bool>("remplacer");
+    QTest::newRow("No keeps the old CD") << false;
+    QTest::newRow("Yes replaces it") << true;
+  }
+  void existingName() {
+    QFETCH(bool, remplacer);
+    Fichier(dossierD, "Neuf/a.mp3", Mp3("Neuf"));
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {remplacer};
+    // Names compare without regard to case, as every text of the catalogue.
+    QCOMPARE(Cataloguer(utilisateur, "album", "D:"), remplacer ? 1 : 0);
+    QCOMPARE(utilisateur.Demandes, QStringList{"Attention ! | Ce nom de CD existe déjà.\r\nVoulez-vous le remplacer ?"});
+    QCOMPARE(Textes(Lignes("AUTRE")), Textes(Autre));
+    if (!remplacer) {
+      VerifierInchange();
+      QVERIFY(utilisateur.Progressions.isEmpty());
+      return;
+    }
+    QCOMPARE(Fichiers("ALBUM"), QStringList{"[CD]\\Neuf\\a.mp3"});
+    QCOMPARE(Lignes("ALBUM").first().Compilation, QString("album"));
+  }
+
+  void rescanModeReplacesWithoutAsking() {
+    Fichier(dossierD, "Neuf/a.mp3", Mp3("Neuf"));
+    Utilisateur2 utilisateur;
+    etat->ModeRescan = 1;
+    QCOMPARE(Cataloguer(utilisateur, "ALBUM", "D:"), 1);
+    QCOMPARE(etat->ModeRescan, 0);
+    QCOMPARE(utilisateur.Demandes, QStringList{});
+    QCOMPARE(Fichiers("ALBUM"), QStringList{"[CD]\\Neuf\\a.mp3"});
+  }
+
+  void pathOf255IsStoredAnd256Asks() {
+    const QString relatif255 = RelatifDeLongueur(255, 'a');
+    const QString relatif256 = RelatifDeLongueur(256, 'c');
+    Fichier(dossierD, relatif255, Mp3("Juste"));
+    Fichier(dossierD, relatif256, Mp3("Trop"));
+    const QString cd255 = "[CD]\\" + QString(relatif255).replace('/', '\\');
+    const QString cd256 = "[CD]\\" + QString(relatif256).replace('/', '\\');
+    QCOMPARE(cd255.size(), 255);
+    QCOMPARE(cd256.size(), 256);
+    Utilisateur2 utilisateur;
+    utilisateur.NomsLongs = {{Choix::Ignorer, {}}};
+    QCOMPARE(Cataloguer(utilisateur, "LONG", "D:"), 1);
+    QCOMPARE(Fichiers("LONG"), QStringList{cd255});
+    QCOMPARE(utilisateur.NomsLongsVus, QStringList{cd256});
+    QCOMPARE(utilisateur.Prefixes, QStringList{"[CD]\\"});
+    QCOMPARE(utilisateur.Propositions, QStringList{"..." + cd256.right(247)});
+  }
+
+  // Two long paths (256 and 300 characters in CD form) and a short one.
+  void longNameAnswers_data() {
+    QTest::addColumn<QString>("lecteur");
+    QTest::addColumn<QList<Utilisateur::ReponseNomLong>>("reponses");
+    QTest::addColumn<int>("demandes");
+    QTest::addColumn<QStringList>("attendus");  // stored paths beside the short one; "auto" is shortened
+    QTest::newRow("ignore this file, each time")
+        << "D:" << QList<Utilisateur::ReponseNomLong>{{Choix::Ignorer, {}}, {Choix::Ignorer, {}}} << 2 << QStringList{};
+    QTest::newRow("ignore every such file: asked once")
+        << "D:" << QList<Utilisateur::ReponseNomLong>{{Choix::IgnorerTous, {}}} << 1 << QStringList{};
+    QTest::newRow("store the edited names, asked each time")
+        << "D:"
+        << QList<Utilisateur::ReponseNomLong>{{Choix::Memoriser, "renomme.mp3"}, {Choix::Memoriser, "renomme.mp3"}}
+        << 2 << QStringList{"[CD]\\renomme.mp3", "[CD]\\renomme.mp3"};
+    QTest::newRow("shorten every such name: asked once")
+        << "D:" << QList<Utilisateur::ReponseNomLong>{{Choix::ModifierTous, {}}} << 1 << QStringList{"auto", "auto"};
+    QTest::newRow("fixed drive: shorten every such name")
+        << "C:" << QList<Utilisateur::ReponseNomLong>{{Choix::ModifierTous, {}}} << 1 << QStringList{"auto", "auto"};
+    QTest::newRow("fixed drive: the edited name after its letter")
+        << "C:"
+        << QList<Utilisateur::ReponseNomLong>{{Choix::Memoriser, "x\\y.ogg"}, {Choix::Memoriser, "x\\y.ogg"}} << 2
+        << QStringList{"C:\\x\\y.ogg", "C:\\x\\y.ogg"};
+  }
+  void longNameAnswers() {
+    QFETCH(QString, lecteur);
+    QFETCH(QList<Utilisateur::ReponseNomLong>, reponses);
+    QFETCH(int, demandes);
+    QFETCH(QStringList, attendus);
+    const bool estCD = lecteur == "D:";
+    const QString dossierLecteur = estCD ? dossierD : dossierC;
+    const QString prefixe = estCD ? "[CD]\\" : "C:\\";
+    QStringList longs;
+    for (const auto& [longueur, marque] : {std::pair{256, 'a'}, std::pair{300, 'c'}}) {
+      const QString relatif = RelatifDeLongueur(longueur, QChar(marque), int(prefixe.size()));
+      Fichier(dossierLecteur, relatif, Mp3("Long"));
+      longs << prefixe + QString(relatif).replace('/', '\\');
+      QCOMPARE(longs.last().size(), longueur);
+    }
+    Fichier(dossierLecteur, "court.mp3", Mp3("Court"));
+    Utilisateur2 utilisateur;
+    utilisateur.NomsLongs = reponses;
+    Cataloguer(utilisateur, "LONG", lecteur);
+
+    QCOMPARE(utilisateur.NomsLongsVus.size(), demandes);
+    for (int i = 0; i < demandes; ++i) {
+      const QString& vu = utilisateur.NomsLongsVus[i];
+      QVERIFY2(longs.contains(vu), qPrintable(vu));
+      QCOMPARE(utilisateur.Prefixes[i], prefixe);
+      QCOMPARE(utilisateur.Propositions[i], "..." + vu.right(255 - prefixe.size() - 3));
+    }
+    QStringList stockes = {prefixe + "court.mp3"};
+    for (const QString& attendu : attendus)
+      if (attendu != "auto") stockes << attendu;
+    for (const QString& l : longs)
+      if (attendus.contains("auto")) stockes << prefixe + "..." + l.right(255 - prefixe.size() - 3);
+    stockes.sort();
+    QCOMPARE(Fichiers("LONG"), stockes);
+    for (const Morceau& m : Lignes("LONG")) {
+      QVERIFY(m.Fichier.size() <= 255);
+      QCOMPARE(m.Fichier.endsWith(".ogg") ? QString("OGG") : QString("MP3"), m.Type);
+    }
+  }
+
+  void editedNameIsCutTo255AndKeepsItsType() {
+    const QString relatif = RelatifDeLongueur(280, 'a');
+    Fichier(dossierD, relatif, Mp3("Long"));
+    Utilisateur2 utilisateur;
+    // Without a known extension at its end, the row keeps the type of the file it names.
+    utilisateur.NomsLongs = {{Choix::Memoriser, QString(300, 'n')}};
+    QCOMPARE(Cataloguer(utilisateur, "LONG", "D:"), 1);
+    const QList<Morceau> lignes = Lignes("LONG");
+    QCOMPARE(lignes.first().Fichier, "[CD]\\" + QString(250, 'n'));
+    QCOMPARE(lignes.first().Type, QString("MP3"));
+  }
+
+  void shortenAllLastsForOneCataloguingOnly() {
+    Fichier(dossierD, RelatifDeLongueur(260, 'a'), Mp3("Un"));
+    Fichier(dossierD, RelatifDeLongueur(270, 'c'), Mp3("Deux"));
+    Utilisateur2 utilisateur;
+    utilisateur.NomsLongs = {{Choix::ModifierTous, {}}, {Choix::IgnorerTous, {}}};
+    utilisateur.Questions = {true};
+    QCOMPARE(Cataloguer(utilisateur, "LONG", "D:"), 2);
+    QCOMPARE(utilisateur.NomsLongsVus.size(), 1);
+    QCOMPARE(etat->ChoixTropLong, 3);
+    // The next cataloguing asks again, and its own answer lasts for it alone.
+    QCOMPARE(Cataloguer(utilisateur, "LONG", "D:"), 0);
+    QCOMPARE(utilisateur.NomsLongsVus.size(), 2);
+    QCOMPARE(Fichiers("LONG"), QStringList{});
+  }
+
+  void unreadableFilesCountInThePercentageOnly() {
+    Fichier(dossierC, "a.mp3", Mp3("A"));
+    Fichier(dossierC, "b.wav", WavIllisible);
+    Fichier(dossierC, "c.mp3", Mp3("C"));
+    Utilisateur2 utilisateur;
+    QCOMPARE(Cataloguer(utilisateur, "TROIS", "C:"), 2);
+    QCOMPARE(etat->NbFichiers, 3);
+    QCOMPARE(Fichiers("TROIS"), QStringList({"C:\\a.mp3", "C:\\c.mp3"}));
+    QCOMPARE(utilisateur.Analyses(), QStringList({"Analyse des morceaux en cours... 33%",
+                                                  "Analyse des morceaux en cours... 66%",
+                                                  "Analyse des morceaux en cours... 100%"}));
+    QCOMPARE(utilisateur.Progressions.first(), QString("Lecture en cours. Patientez quelques instants..."));
+  }
+
+  // The rows appended so far stay in the transaction: no other connection sees them.
+  void nothingIsVisibleBeforeTheEnd() {
+    for (int i = 0; i < 10; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    BaseSqlite autre(dossier->Fichier(NomFichierCatalogue));
+    QList<qint64> vus;
+    utilisateur.AuProgres = [&](const QString&, int pourcentage) {
+      if (pourcentage > 0)
+        vus << Requete::NombreLignes(autre, "SELECT * FROM Listdonnees WHERE Compilation = 'ALBUM'");
+    };
+    QCOMPARE(Cataloguer(utilisateur, "ALBUM", "D:"), 10);
+    QCOMPARE(vus, QList<qint64>(10, AncienAlbum.size()));
+    QCOMPARE(Requete::NombreLignes(autre, "SELECT * FROM Listdonnees WHERE Compilation = 'ALBUM'"), 10);
+  }
+
+  void failureBeforeTheWalk_data() {
+    QTest::addColumn<QList<bool>>("reponses");
+    QTest::addColumn<bool>("remis");  // the disc is back at the first Retry
+    QTest::newRow("Cancel") << QList<bool>{false} << false;
+    QTest::newRow("Retry, then Cancel") << QList<bool>{true, false} << false;
+    QTest::newRow("Retry once the disc is back") << QList<bool>{true} << true;
+  }
+  void failureBeforeTheWalk() {
+    QFETCH(QList<bool>, reponses);
+    QFETCH(bool, remis);
+    QVERIFY(QDir(dossierD).removeRecursively());
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    utilisateur.Erreurs = reponses;
+    utilisateur.AvantErreur = [&](int numero) {
+      if (!remis || numero != 1) return;
+      Fichier(dossierD, "Neuf/a.mp3", Mp3("A"));
+      Fichier(dossierD, "Neuf/b.mp3", Mp3("B"));
+    };
+    const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
+    QStringList attendues = {"Attention ! | Ce nom de CD existe déjà.\r\nVoulez-vous le remplacer ?"};
+    for (int i = 0; i < reponses.size(); ++i) attendues << "Erreur ! | Disque non prêt";
+    QCOMPARE(utilisateur.Demandes, attendues);
+    if (!remis) {
+      QCOMPARE(stockes, 0);
+      QCOMPARE(etat->Abandon.load(), 1);
+      VerifierInchange();
+      return;
+    }
+    QCOMPARE(stockes, 2);
+    QCOMPARE(etat->Abandon.load(), 0);
+    QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\a.mp3", "[CD]\\Neuf\\b.mp3"}));
+    QCOMPARE(NombreLignes(), qint64(2 + Autre.size()));
+  }
+
+  void newNameCancelledAddsNothing() {
+    QVERIFY(QDir(dossierD).removeRecursively());
+    Utilisateur2 utilisateur;
+    utilisateur.Erreurs = {false};
+    QCOMPARE(Cataloguer(utilisateur, "NOUVEAU", "D:"), 0);
+    VerifierInchange();
+  }
+
+  void cancelInTheWalkErrorBoxRollsBack() {
+    Fichier(dossierD, "Neuf/a.mp3", Mp3("A"));
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    utilisateur.Erreurs = {false};
+    // The disc goes once the walk has begun: the walk's own box asks, and is cancelled.
+    utilisateur.AuProgres = [&](const QString& texte, int) {
+      if (texte.startsWith("Lecture")) QDir(dossierD).removeRecursively();
+    };
+    QCOMPARE(Cataloguer(utilisateur, "ALBUM", "D:"), 0);
+    QCOMPARE(etat->Abandon.load(), 1);
+    QCOMPARE(utilisateur.Demandes.last(), QString("Erreur ! | Disque non prêt"));
+    VerifierInchange();
+  }
+
+  void cancelFromTheWindowWhileReadingRollsBack() {
+    for (int i = 0; i < 4; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    utilisateur.AuProgres = [&](const QString&, int pourcentage) {
+      if (pourcentage == 50) etat->Abandon = 1;
+    };
+    QCOMPARE(Cataloguer(utilisateur, "ALBUM", "D:"), 0);
+    QCOMPARE(utilisateur.Analyses().size(), 2);
+    VerifierInchange();
+  }
+
+  // The engine fails after the first row: Cancel keeps the old CD, Retry stores each row once.
+  void failureWhileReading_data() {
+    QTest::addColumn<bool>("reessayer");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Retry") << true;
+  }
+  void failureWhileReading() {
+    QFETCH(bool, reessayer);
+    for (int i = 0; i < 4; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    utilisateur.Erreurs = {reessayer};
+    bool panne = false;
+    utilisateur.AuProgres = [&](const QString&, int pourcentage) {
+      if (pourcentage != 25 || panne) return;
+      panne = true;
+      etat->BaseCatalogue->Executer(
+          "CREATE TEMP TRIGGER panne BEFORE INSERT ON main.Listdonnees BEGIN SELECT RAISE(ABORT, 'panne'); END");
+    };
+    utilisateur.AvantErreur = [&](int) { etat->BaseCatalogue->Executer("DROP TRIGGER IF EXISTS temp.panne"); };
+    const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
+    QCOMPARE(utilisateur.Demandes.last(), QString("Erreur ! | panne"));
+    if (!reessayer) {
+      QCOMPARE(stockes, 0);
+      VerifierInchange();
+      return;
+    }
+    QCOMPARE(stockes, 4);
+    QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\0.mp3", "[CD]\\Neuf\\1.mp3", "[CD]\\Neuf\\2.mp3",
+                                             "[CD]\\Neuf\\3.mp3"}));
+    QCOMPARE(NombreLignes(), qint64(4 + Autre.size()));
+  }
+
+  void unknownDriveIsAnError() {
+    Utilisateur2 utilisateur;
+    utilisateur.Erreurs = {false};
+    QCOMPARE(Cataloguer(utilisateur, "NOUVEAU", "Q:"), 0);
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Périphérique non disponible"});
+    VerifierInchange();
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCataloguerCD)
+#include "test_cataloguercd.moc"
