@@ -60,3 +60,6 @@ if [ -x "$build/bench/bench_titres" ]; then
 else
   echo "  bench_titres not built: TagLib (libtag1-dev) was not found when the build was configured"
 fi
+
+echo "== cataloguing: tunevault-cli cataloguer beside its floor, 20,000 and 200,000 files, re-scan in 1,000,000 rows"
+"$build/bench/bench_cataloguer.sh" "$build"

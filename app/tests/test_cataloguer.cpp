@@ -1,0 +1,205 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include "core/catalogue.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/requete.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+
+namespace {
+
+struct Execution {
+  int Code = -1;
+  QByteArray Sortie;
+  QString Erreurs;
+};
+
+// The command as a user runs it: in its program directory, nothing but the arguments.
+Execution Lancer(const QString& dossier, const QStringList& arguments) {
+  QProcess processus;
+  processus.setWorkingDirectory(dossier);
+  processus.start(QStringLiteral(CHEMIN_CLI), QStringList{QStringLiteral("cataloguer")} + arguments);
+  if (!processus.waitForFinished(120000)) qFatal("tunevault-cli did not finish");
+  Execution execution;
+  execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
+  execution.Sortie = processus.readAllStandardOutput();
+  execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
+  return execution;
+}
+
+// An MP3 file: a few silent frames, then an ID3v1 tag.
+QByteArray Mp3(const QByteArray& titre) {
+  auto champ = [](const QByteArray& texte) { return texte.leftJustified(30, '\0', true); };
+  return QByteArray(417, '\0') + "TAG" + champ(titre) + champ("Artiste") + champ("Album") + "2024" + champ({}) + '\x0d';
+}
+
+void Ecrire(const QString& chemin, const QByteArray& contenu) {
+  QDir().mkpath(QFileInfo(chemin).absolutePath());
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(chemin));
+  f.write(contenu);
+}
+
+// Every field of every row, one line a row, sorted.
+QStringList Lignes(const QString& catalogue, const QString& cd = {}) {
+  BaseSqlite base(catalogue);
+  QStringList lignes;
+  const QString condition = cd.isNull() ? QString() : QStringLiteral(" WHERE Compilation = ?");
+  for (Requete r(base,
+                 "SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM Listdonnees" + condition,
+                 cd.isNull() ? QVariantList{} : QVariantList{cd});
+       !r.Fin(); r.Suivant()) {
+    QStringList champs;
+    for (int i = 0; i < 7; ++i) champs << r.Champ(i).toString();
+    lignes << champs.join(" | ");
+  }
+  lignes.sort();
+  return lignes;
+}
+
+// The big tree of the kill test: 20,000 tracks in 200 folders.
+constexpr int NombreGrand = 20000;
+
+}  // namespace
+
+class TestCataloguer : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  QString dossierC, dossierD;
+  QTemporaryDir grand;
+  qint64 tailleListeGrand = 0;  // bytes of the list file a walk of the big tree writes
+
+  QString Catalogue() const { return dossier->Fichier(NomFichierCatalogue); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(grand.isValid());
+    for (int i = 0; i < NombreGrand; ++i) {
+      const QString relatif = QStringLiteral("Dossier %1/Piste %2.mp3").arg(i / 100, 3, 10, QChar('0')).arg(i);
+      Ecrire(grand.filePath(relatif), Mp3("Piste " + QByteArray::number(i)));
+      tailleListeGrand += ("D:\\" + QString(relatif).replace('/', '\\')).toUtf8().size() + 2;
+    }
+  }
+
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    dossierC = dossier->CreerDossier("disque_c");
+    dossierD = dossier->CreerDossier("cd_d");
+    dossier->EcrireLecteurs({"C: fixe " + dossierC, "D: cdrom " + dossierD, "G: fixe " + grand.path(),
+                             "E: cdrom " + dossier->Fichier("absent")});
+    RemplirCatalogue(Catalogue(), Morceaux({{"Ancien - Un", "[CD]\\un.mp3", 100, "ALBUM", "MP3"},
+                                            {"Autre - Titre", "C:\\autre.mp3", 300, "AUTRE", "MP3"}}));
+  }
+  void cleanup() { dossier.reset(); }
+
+  void printsTheNumberOfTracksStored() {
+    for (const char* nom : {"Musique/a.mp3", "Musique/b.mp3", "c.mp2"}) Ecrire(dossierD + "/" + nom, Mp3(nom));
+    Ecrire(dossierD + "/illisible.wav", "pas un fichier RIFF");
+    Ecrire(dossierD + "/pochette.jpg", "jpeg");
+    const Execution execution = Lancer(dossier->Chemin(), {"ALBUM", "d:"});
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("3\n"));
+    QStringList fichiers;
+    for (const QString& ligne : Lignes(Catalogue(), "ALBUM")) fichiers << ligne.section(" | ", 1, 1);
+    QCOMPARE(fichiers, QStringList({"[CD]\\Musique\\a.mp3", "[CD]\\Musique\\b.mp3", "[CD]\\c.mp2"}));
+    QCOMPARE(Lignes(Catalogue(), "AUTRE").size(), 1);
+    QVERIFY(!QFile::exists(dossier->Fichier("tmp.tmp")));
+  }
+
+  void longPathsAreShortenedWithoutAsking() {
+    const QString relatif = QString(120, 'a') + "/" + QString(120, 'b') + "/" + QString(60, 'c') + ".mp3";
+    Ecrire(dossierC + "/" + relatif, Mp3("Long"));
+    const Execution execution = Lancer(dossier->Chemin(), {"LONG", "C:"});
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("1\n"));
+    const QString fichier = Lignes(Catalogue(), "LONG").value(0).section(" | ", 1, 1);
+    QCOMPARE(fichier, "C:\\..." + ("C:\\" + QString(relatif).replace('/', '\\')).right(249));
+  }
+
+  void failures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such drive") << QStringList{"ALBUM", "Q:"} << 1 << "Le lecteur Q: n'existe pas";
+    QTest::newRow("CD-ROM drive without a disc") << QStringList{"ALBUM", "E:"} << 1 << "Erreur ! Disque non prêt";
+    QTest::newRow("not a drive") << QStringList{"ALBUM", "DD"} << 2 << "Lecteur incorrect : DD";
+    QTest::newRow("blank name") << QStringList{"  ", "D:"} << 2 << "Le nom du CD est vide";
+    QTest::newRow("name with a colon") << QStringList{"A:B", "D:"} << 2 << "ne peut pas contenir le caractère « : »";
+    QTest::newRow("name too long") << QStringList{QString(50, 'n'), "D:"} << 2 << "dépasse 49 caractères";
+    QTest::newRow("missing drive") << QStringList{"ALBUM"} << 2 << "Usage : tunevault-cli cataloguer NOM LECTEUR";
+  }
+  void failures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QStringList avant = Lignes(Catalogue());
+    const Execution execution = Lancer(dossier->Chemin(), arguments);
+    QCOMPARE(execution.Code, code);
+    QVERIFY2(execution.Erreurs.contains(message), qPrintable(execution.Erreurs));
+    QCOMPARE(execution.Sortie, QByteArray());
+    QCOMPARE(Lignes(Catalogue()), avant);
+  }
+
+  // A cataloguing killed while it replaces a CD: the engine finds the catalogue whole and
+  // the CD as it was.
+  void killedInTheMiddle_data() {
+    QTest::addColumn<bool>("pendantLecture");
+    QTest::newRow("during the walk") << false;
+    QTest::newRow("while titles are read and rows appended") << true;
+  }
+  void killedInTheMiddle() {
+    QFETCH(bool, pendantLecture);
+    for (const char* nom : {"un.mp3", "deux.mp3", "trois.mp3"}) Ecrire(dossierC + "/" + nom, Mp3(nom));
+    QCOMPARE(Lancer(dossier->Chemin(), {"PREMIER", "C:"}).Sortie, QByteArray("3\n"));
+    const QStringList premier = Lignes(Catalogue(), "PREMIER");
+    const QStringList tout = Lignes(Catalogue());
+    QCOMPARE(premier.size(), 3);
+
+    const QString liste = dossier->Fichier("tmp.tmp");
+    const QString journal = Catalogue() + "-wal";
+    QVERIFY(!QFile::exists(liste));
+    QProcess processus;
+    processus.setWorkingDirectory(dossier->Chemin());
+    processus.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "PREMIER", "G:"});
+    QVERIFY(processus.waitForStarted());
+    // During the walk: the list file is there. While reading: the list is whole and pages of
+    // the open transaction have spilled into the journal (beyond its 32-byte header, a MiB).
+    const auto moment = [&] {
+      const QFileInfo fichierListe(liste);
+      if (!pendantLecture) return fichierListe.exists();
+      return fichierListe.size() == tailleListeGrand && QFileInfo(journal).size() > (1 << 20);
+    };
+    QElapsedTimer attente;
+    attente.start();
+    while (!moment() && processus.state() == QProcess::Running && attente.elapsed() < 60000) QThread::usleep(500);
+    QVERIFY2(processus.state() == QProcess::Running, "the cataloguing ended before it could be killed");
+    processus.kill();
+    QVERIFY(processus.waitForFinished(10000));
+    QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
+    if (!pendantLecture) QVERIFY(QFileInfo(liste).size() < tailleListeGrand);
+    QCOMPARE(processus.readAllStandardOutput(), QByteArray());
+
+    {
+      BaseSqlite base(Catalogue());
+      Requete controle(base, "PRAGMA integrity_check");
+      QCOMPARE(controle.Texte(0), QString("ok"));
+    }
+    QCOMPARE(Lignes(Catalogue(), "PREMIER"), premier);
+    QCOMPARE(Lignes(Catalogue()), tout);
+    // And the next cataloguing of the same tree goes through.
+    const Execution reprise = Lancer(dossier->Chemin(), {"PREMIER", "G:"});
+    QCOMPARE(reprise.Sortie, QByteArray::number(NombreGrand) + "\n");
+    QCOMPARE(Lignes(Catalogue(), "PREMIER").size(), NombreGrand);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCataloguer)
+#include "test_cataloguer.moc"

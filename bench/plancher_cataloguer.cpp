@@ -1,0 +1,138 @@
+// The floor of a cataloguing, for bench_cataloguer.sh: what no cataloguing of a tree can avoid.
+// A walk of the tree (readdir, the default extensions), then for each audio file one open,
+// one fstat for its size, two 4 KiB positioned reads (start and end) and one close, then one
+// transaction appending a row per file to the indexed table Listdonnees through our own
+// AjoutMorceaux, with a fixed title. Each pass runs twice, warm; the second counts.
+// Usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer]
+//   Without --remplacer each pass starts from a new empty catalogue at CATALOGUE; with it the
+//   transaction first deletes the rows of NOMCD from the catalogue there (a re-scan's share).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/requete.h"
+#include "platform/sqlite/transaction.h"
+#include "settings/tableformats.h"
+
+namespace {
+
+struct Fichier {
+  std::string natif;
+  QString chemin;  // drive form
+  QString type;
+};
+
+class Parcours {
+ public:
+  explicit Parcours(const QSet<QByteArray>& extensions) : extensions(extensions) {}
+
+  void Dossier(const std::string& natif, const QString& chemin, std::vector<Fichier>& fichiers) {
+    DIR* dossier = opendir(natif.c_str());
+    if (!dossier) return;
+    std::vector<std::pair<std::string, QString>> sousDossiers;
+    while (const dirent* entree = readdir(dossier)) {
+      const char* nom = entree->d_name;
+      if (nom[0] == '.' && (nom[1] == 0 || (nom[1] == '.' && nom[2] == 0))) continue;
+      const std::string enfant = natif + '/' + nom;
+      if (entree->d_type == DT_DIR) {
+        sousDossiers.emplace_back(enfant, chemin + '\\' + QString::fromUtf8(nom));
+        continue;
+      }
+      if (entree->d_type != DT_REG) continue;
+      const char* point = std::strrchr(nom, '.');
+      if (!point) continue;
+      const QByteArray extension = QByteArray(point + 1).toUpper();
+      if (!extensions.contains(extension)) continue;
+      fichiers.push_back({enfant, chemin + '\\' + QString::fromUtf8(nom), QString::fromLatin1(extension)});
+    }
+    closedir(dossier);
+    for (const auto& [enfant, cheminEnfant] : sousDossiers) Dossier(enfant, cheminEnfant, fichiers);
+  }
+
+ private:
+  const QSet<QByteArray>& extensions;
+};
+
+struct Mesure {
+  double parcours = 0, lecture = 0, base = 0;
+  size_t fichiers = 0;
+};
+
+Mesure Passe(const std::string& racine, const QString& catalogue, const QString& cd, bool remplacer,
+             const QSet<QByteArray>& extensions) {
+  Mesure mesure;
+  QElapsedTimer chrono;
+  chrono.start();
+  std::vector<Fichier> fichiers;
+  Parcours(extensions).Dossier(racine, QStringLiteral("G:"), fichiers);
+  mesure.parcours = chrono.nsecsElapsed() / 1e9;
+  mesure.fichiers = fichiers.size();
+
+  chrono.restart();
+  std::vector<qint64> tailles(fichiers.size());
+  char tampon[4096];
+  for (size_t i = 0; i < fichiers.size(); ++i) {
+    const int fd = ::open(fichiers[i].natif.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat etat {};
+    ::fstat(fd, &etat);
+    tailles[i] = etat.st_size;
+    if (::pread(fd, tampon, sizeof tampon, 0) < 0) std::perror("pread");
+    if (::pread(fd, tampon, sizeof tampon, std::max<off_t>(0, etat.st_size - 4096)) < 0) std::perror("pread");
+    ::close(fd);
+  }
+  mesure.lecture = chrono.nsecsElapsed() / 1e9;
+
+  chrono.restart();
+  BaseSqlite base(catalogue);
+  PreparerCatalogue(base, catalogue);
+  Transaction transaction(base);
+  if (remplacer) Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {cd});
+  AjoutMorceaux ajout(base);
+  const QString titre = QStringLiteral("Artiste - Titre");
+  for (size_t i = 0; i < fichiers.size(); ++i)
+    ajout.Ajouter(NouveauMorceau(titre, fichiers[i].chemin, tailles[i], cd, fichiers[i].type));
+  transaction.Valider();
+  mesure.base = chrono.nsecsElapsed() / 1e9;
+  return mesure;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  const QStringList arguments = application.arguments();
+  if (arguments.size() < 4) {
+    std::fprintf(stderr, "usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer]\n");
+    return 2;
+  }
+  const std::string racine = arguments[1].toStdString();
+  const bool remplacer = arguments.contains(QStringLiteral("--remplacer"));
+  TableFormats formats;
+  FormatsParDefaut(formats);
+  QSet<QByteArray> extensions;
+  for (int i = 0; i <= formats.DernierFormat; ++i) extensions.insert(formats.ExtFormat[i].toLatin1());
+  Mesure mesure;
+  for (int passe = 0; passe < 2; ++passe) {
+    if (!remplacer)
+      for (const char* suffixe : {"", "-wal", "-shm"}) QFile::remove(arguments[2] + QLatin1String(suffixe));
+    mesure = Passe(racine, arguments[2], arguments[3], remplacer, extensions);
+  }
+  const double total = mesure.parcours + mesure.lecture + mesure.base;
+  std::printf("  floor: %zu files, %.3f s (walk %.3f, open+reads %.3f, transaction %.3f), %.0f files/s\n",
+              mesure.fichiers, total, mesure.parcours, mesure.lecture, mesure.base, mesure.fichiers / total);
+  return 0;
+}
