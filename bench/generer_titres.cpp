@@ -63,18 +63,6 @@ QByteArray CommentairesVorbis(const QByteArray& vendeur, const QList<QByteArray>
   return b;
 }
 
-uint32_t CrcOgg(const QByteArray& b) {
-  static uint32_t table[256] = {};
-  if (!table[1])
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t r = i << 24;
-      for (int k = 0; k < 8; ++k) r = r & 0x80000000 ? (r << 1) ^ 0x04C11DB7 : r << 1;
-      table[i] = r;
-    }
-  uint32_t crc = 0;
-  for (char c : b) crc = (crc << 8) ^ table[((crc >> 24) ^ uint8_t(c)) & 0xFF];
-  return crc;
-}
 // One page holding whole packets (each under 255 × 255 bytes).
 QByteArray PageOgg(int type, int sequence, uint64_t granule, const QList<QByteArray>& paquets) {
   QByteArray segments, corps;

@@ -14,12 +14,16 @@ QString DossierProgramme::CreerDossier(const QString& relatif) const {
   return chemin;
 }
 
-QString DossierProgramme::CreerFichier(const QString& relatif, const QByteArray& contenu) const {
-  const QString chemin = Chemin() + relatif;
+void EcrireFichier(const QString& chemin, const QByteArray& contenu) {
   QDir().mkpath(QFileInfo(chemin).absolutePath());
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(chemin));
   fichier.write(contenu);
+}
+
+QString DossierProgramme::CreerFichier(const QString& relatif, const QByteArray& contenu) const {
+  const QString chemin = Chemin() + relatif;
+  EcrireFichier(chemin, contenu);
   return chemin;
 }
 

@@ -25,3 +25,6 @@ class DossierProgramme {
  private:
   QTemporaryDir dossier;
 };
+
+// Writes a file at a native path, its folders included.
+void EcrireFichier(const QString& chemin, const QByteArray& contenu = {});

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -35,4 +36,20 @@ inline QByteArray Utf16Be(const QString& texte) {
   QByteArray b;
   for (QChar c : texte) b += Be(c.unicode(), 2);
   return b;
+}
+
+// The CRC of an Ogg page (polynomial 0x04C11DB7, no reflection), computed with its CRC field zero.
+inline uint32_t CrcOgg(const QByteArray& page) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  uint32_t crc = 0;
+  for (char c : page) crc = (crc << 8) ^ table[((crc >> 24) ^ uint8_t(c)) & 0xFF];
+  return crc;
 }

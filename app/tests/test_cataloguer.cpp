@@ -11,26 +11,13 @@
 #include "platform/sqlite/requete.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lancercli.h"
 
 namespace {
 
-struct Execution {
-  int Code = -1;
-  QByteArray Sortie;
-  QString Erreurs;
-};
-
-// The command as a user runs it: in its program directory, nothing but the arguments.
-Execution Lancer(const QString& dossier, const QStringList& arguments) {
-  QProcess processus;
-  processus.setWorkingDirectory(dossier);
-  processus.start(QStringLiteral(CHEMIN_CLI), QStringList{QStringLiteral("cataloguer")} + arguments);
-  if (!processus.waitForFinished(120000)) qFatal("tunevault-cli did not finish");
-  Execution execution;
-  execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-  execution.Sortie = processus.readAllStandardOutput();
-  execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
-  return execution;
+// The command word under test, run as a user runs it.
+ExecutionCli Lancer(const QString& dossier, const QStringList& arguments) {
+  return LancerCli(QStringLiteral(CHEMIN_CLI), dossier, QStringList{QStringLiteral("cataloguer")} + arguments);
 }
 
 // An MP3 file: a few silent frames, then an ID3v1 tag.
@@ -39,28 +26,10 @@ QByteArray Mp3(const QByteArray& titre) {
   return QByteArray(417, '\0') + "TAG" + champ(titre) + champ("Artiste") + champ("Album") + "2024" + champ({}) + '\x0d';
 }
 
-void Ecrire(const QString& chemin, const QByteArray& contenu) {
-  QDir().mkpath(QFileInfo(chemin).absolutePath());
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(chemin));
-  f.write(contenu);
-}
-
-// Every field of every row, one line a row, sorted.
+// Every field of the rows of a catalogue file (of one CD when `cd` is given).
 QStringList Lignes(const QString& catalogue, const QString& cd = {}) {
   BaseSqlite base(catalogue);
-  QStringList lignes;
-  const QString condition = cd.isNull() ? QString() : QStringLiteral(" WHERE Compilation = ?");
-  for (Requete r(base,
-                 "SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM Listdonnees" + condition,
-                 cd.isNull() ? QVariantList{} : QVariantList{cd});
-       !r.Fin(); r.Suivant()) {
-    QStringList champs;
-    for (int i = 0; i < 7; ++i) champs << r.Champ(i).toString();
-    lignes << champs.join(" | ");
-  }
-  lignes.sort();
-  return lignes;
+  return LignesCatalogue(base, cd);
 }
 
 // The big tree of the kill test: 20,000 tracks in 200 folders.
@@ -83,7 +52,7 @@ class TestCataloguer : public QObject {
     QVERIFY(grand.isValid());
     for (int i = 0; i < NombreGrand; ++i) {
       const QString relatif = QStringLiteral("Dossier %1/Piste %2.mp3").arg(i / 100, 3, 10, QChar('0')).arg(i);
-      Ecrire(grand.filePath(relatif), Mp3("Piste " + QByteArray::number(i)));
+      EcrireFichier(grand.filePath(relatif), Mp3("Piste " + QByteArray::number(i)));
       tailleListeGrand += ("D:\\" + QString(relatif).replace('/', '\\')).toUtf8().size() + 2;
     }
   }
@@ -100,10 +69,10 @@ class TestCataloguer : public QObject {
   void cleanup() { dossier.reset(); }
 
   void printsTheNumberOfTracksStored() {
-    for (const char* nom : {"Musique/a.mp3", "Musique/b.mp3", "c.mp2"}) Ecrire(dossierD + "/" + nom, Mp3(nom));
-    Ecrire(dossierD + "/illisible.wav", "pas un fichier RIFF");
-    Ecrire(dossierD + "/pochette.jpg", "jpeg");
-    const Execution execution = Lancer(dossier->Chemin(), {"ALBUM", "d:"});
+    for (const char* nom : {"Musique/a.mp3", "Musique/b.mp3", "c.mp2"}) EcrireFichier(dossierD + "/" + nom, Mp3(nom));
+    EcrireFichier(dossierD + "/illisible.wav", "pas un fichier RIFF");
+    EcrireFichier(dossierD + "/pochette.jpg", "jpeg");
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"ALBUM", "d:"});
     QCOMPARE(execution.Erreurs, QString());
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QByteArray("3\n"));
@@ -116,8 +85,8 @@ class TestCataloguer : public QObject {
 
   void longPathsAreShortenedWithoutAsking() {
     const QString relatif = QString(120, 'a') + "/" + QString(120, 'b') + "/" + QString(60, 'c') + ".mp3";
-    Ecrire(dossierC + "/" + relatif, Mp3("Long"));
-    const Execution execution = Lancer(dossier->Chemin(), {"LONG", "C:"});
+    EcrireFichier(dossierC + "/" + relatif, Mp3("Long"));
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"LONG", "C:"});
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QByteArray("1\n"));
     const QString fichier = Lignes(Catalogue(), "LONG").value(0).section(" | ", 1, 1);
@@ -141,7 +110,7 @@ class TestCataloguer : public QObject {
     QFETCH(int, code);
     QFETCH(QString, message);
     const QStringList avant = Lignes(Catalogue());
-    const Execution execution = Lancer(dossier->Chemin(), arguments);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
     QCOMPARE(execution.Code, code);
     QVERIFY2(execution.Erreurs.contains(message), qPrintable(execution.Erreurs));
     QCOMPARE(execution.Sortie, QByteArray());
@@ -157,7 +126,7 @@ class TestCataloguer : public QObject {
   }
   void killedInTheMiddle() {
     QFETCH(bool, pendantLecture);
-    for (const char* nom : {"un.mp3", "deux.mp3", "trois.mp3"}) Ecrire(dossierC + "/" + nom, Mp3(nom));
+    for (const char* nom : {"un.mp3", "deux.mp3", "trois.mp3"}) EcrireFichier(dossierC + "/" + nom, Mp3(nom));
     QCOMPARE(Lancer(dossier->Chemin(), {"PREMIER", "C:"}).Sortie, QByteArray("3\n"));
     const QStringList premier = Lignes(Catalogue(), "PREMIER");
     const QStringList tout = Lignes(Catalogue());
@@ -195,7 +164,7 @@ class TestCataloguer : public QObject {
     QCOMPARE(Lignes(Catalogue(), "PREMIER"), premier);
     QCOMPARE(Lignes(Catalogue()), tout);
     // And the next cataloguing of the same tree goes through.
-    const Execution reprise = Lancer(dossier->Chemin(), {"PREMIER", "G:"});
+    const ExecutionCli reprise = Lancer(dossier->Chemin(), {"PREMIER", "G:"});
     QCOMPARE(reprise.Sortie, QByteArray::number(NombreGrand) + "\n");
     QCOMPARE(Lignes(Catalogue(), "PREMIER").size(), NombreGrand);
   }

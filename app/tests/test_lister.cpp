@@ -5,26 +5,13 @@
 #include "core/catalogue.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lancercli.h"
 
 namespace {
 
-struct Execution {
-  int Code = -1;
-  QByteArray Sortie;
-  QString Erreurs;
-};
-
-// The program as a user runs it: in its program directory, nothing but the arguments.
-Execution Lancer(const QString& dossier, const QStringList& arguments) {
-  QProcess processus;
-  processus.setWorkingDirectory(dossier);
-  processus.start(QStringLiteral(CHEMIN_CLI), QStringList{QStringLiteral("lister")} + arguments);
-  if (!processus.waitForFinished(60000)) qFatal("tunevault-cli did not finish");
-  Execution execution;
-  execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-  execution.Sortie = processus.readAllStandardOutput();
-  execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
-  return execution;
+// The command word under test, run as a user runs it.
+ExecutionCli Lancer(const QString& dossier, const QStringList& arguments) {
+  return LancerCli(QStringLiteral(CHEMIN_CLI), dossier, QStringList{QStringLiteral("lister")} + arguments);
 }
 
 QByteArray Lignes(const QStringList& lignes) {
@@ -108,7 +95,7 @@ class TestLister : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, lignes);
     dossier->EcrireLecteurs({dossier->LecteurDansDossier(lecteurCdrom, "cdrom")});
-    const Execution execution = Lancer(dossier->Chemin(), arguments);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
     QCOMPARE(execution.Erreurs, QString());
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, Lignes(lignes));
@@ -125,7 +112,7 @@ class TestLister : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     dossier->EcrireLecteurs({dossier->LecteurDansDossier('D', "cdrom")});
-    const Execution execution = Lancer(dossier->Chemin(), arguments);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
     QVERIFY(execution.Code != 0);
     QVERIFY2(execution.Erreurs.contains(message), qPrintable(execution.Erreurs));
     QCOMPARE(execution.Sortie, QByteArray());
@@ -134,7 +121,7 @@ class TestLister : public QObject {
   void catalogueThatIsNotADatabaseIsLeftAlone() {
     const QByteArray texte = "Ceci n'est pas une base de données.\n";
     dossier->CreerFichier(NomFichierCatalogue, texte);
-    const Execution execution = Lancer(dossier->Chemin(), {});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {});
     QVERIFY(execution.Code != 0);
     QVERIFY2(execution.Erreurs.contains(QStringLiteral("n'est pas un catalogue utilisable")),
              qPrintable(execution.Erreurs));

@@ -2,30 +2,13 @@
 #include <QTest>
 
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lancercli.h"
 
 namespace {
 
-struct Execution {
-  int Code = -1;
-  QByteArray Sortie;
-  QString Erreurs;
-};
-
-// The program as a user runs it: in its program directory, with the arguments and what it
-// is given on standard input.
-Execution Lancer(const QString& dossier, const QStringList& arguments, const QByteArray& entree = {}) {
-  QProcess processus;
-  processus.setWorkingDirectory(dossier);
-  processus.start(QStringLiteral(CHEMIN_CLI), QStringList{QStringLiteral("titre")} + arguments);
-  if (!processus.waitForStarted(60000)) qFatal("tunevault-cli did not start");
-  processus.write(entree);
-  processus.closeWriteChannel();
-  if (!processus.waitForFinished(60000)) qFatal("tunevault-cli did not finish");
-  Execution execution;
-  execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-  execution.Sortie = processus.readAllStandardOutput();
-  execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
-  return execution;
+// The command word under test, run as a user runs it.
+ExecutionCli Lancer(const QString& dossier, const QStringList& arguments, const QByteArray& entree = {}) {
+  return LancerCli(QStringLiteral(CHEMIN_CLI), dossier, QStringList{QStringLiteral("titre")} + arguments, entree);
 }
 
 // A ProTracker module whose title is "Café" in Windows-1252.
@@ -52,7 +35,7 @@ class TestTitre : public QObject {
   }
 
   void deuxFichiers() {
-    const Execution execution = Lancer(dossier->Chemin(), {module, midi});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {module, midi});
     QCOMPARE(execution.Erreurs, QString());
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QString("1084\tCafé\n4\tMenuet\n").toUtf8());
@@ -60,20 +43,20 @@ class TestTitre : public QObject {
 
   void cheminsSurLEntree() {
     const QByteArray chemins = module.toUtf8() + "\n" + wav.toUtf8() + "\r\n\n" + midi.toUtf8();
-    const Execution execution = Lancer(dossier->Chemin(), {"-"}, chemins);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"-"}, chemins);
     QCOMPARE(execution.Erreurs, QString());
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QString("1084\tCafé\n4\t@//erreur\n4\tMenuet\n").toUtf8());
   }
 
   void entreeEtArguments() {
-    const Execution execution = Lancer(dossier->Chemin(), {midi, "-", wav}, module.toUtf8() + "\n");
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {midi, "-", wav}, module.toUtf8() + "\n");
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QString("4\tMenuet\n1084\tCafé\n4\t@//erreur\n").toUtf8());
   }
 
   void fichierAbsent() {
-    const Execution execution = Lancer(dossier->Chemin(), {dossier->Fichier("Musique/absent.mp3"), midi});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {dossier->Fichier("Musique/absent.mp3"), midi});
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QByteArray("-1\t@//erreur\n4\tMenuet\n"));
   }
@@ -82,7 +65,7 @@ class TestTitre : public QObject {
   void cheminRelatifEtLecteur() {
     dossier->EcrireLecteurs({QStringLiteral("D: cdrom ") + dossier->Fichier("Musique")});
     dossier->CreerFichier("Musique/Été/plage_1.mid", "MThd");
-    const Execution execution = Lancer(dossier->Chemin(), {"Musique/Été/plage_1.mid"});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"Musique/Été/plage_1.mid"});
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QByteArray("4\tPlage_1\n"));
   }
@@ -90,20 +73,20 @@ class TestTitre : public QObject {
   // A name that has no drive form (it holds a backslash) is named by its native path.
   void sansFormeLecteur() {
     const QString etrange = dossier->CreerFichier("Musique/a\\b.mid", "MThd");
-    const Execution execution = Lancer(dossier->Chemin(), {etrange});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {etrange});
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QByteArray("4\tB\n"));
   }
 
   void aucunFichier() {
-    const Execution execution = Lancer(dossier->Chemin(), {});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {});
     QVERIFY(execution.Code != 0);
     QVERIFY2(execution.Erreurs.contains(QStringLiteral("Aucun fichier donné")), qPrintable(execution.Erreurs));
     QCOMPARE(execution.Sortie, QByteArray());
   }
 
   void entreeVide() {
-    const Execution execution = Lancer(dossier->Chemin(), {"-"});
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"-"});
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, QByteArray());
   }

@@ -88,11 +88,7 @@ class TestCataloguerCD : public QObject {
   QString dossierC, dossierD;
 
   void Fichier(const QString& dossierLecteur, const QString& relatif, const QByteArray& contenu) {
-    const QString chemin = dossierLecteur + "/" + relatif;
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
+    EcrireFichier(dossierLecteur + "/" + relatif, contenu);
   }
 
   // The rows of one CD, every field, as the engine holds them.

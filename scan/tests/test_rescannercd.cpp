@@ -50,28 +50,10 @@ class TestRescannerCD : public QObject {
   QStringList albumAvant, disqueAvant;
 
   void Fichier(const QString& dossierLecteur, const QString& relatif, const QByteArray& contenu) {
-    const QString chemin = dossierLecteur + "/" + relatif;
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
+    EcrireFichier(dossierLecteur + "/" + relatif, contenu);
   }
 
-  // Every field of a CD's rows, one line a row, sorted.
-  QStringList Lignes(const QString& cd) {
-    QStringList lignes;
-    for (Requete r(*etat->BaseCatalogue,
-                   "SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM Listdonnees "
-                   "WHERE Compilation = ?",
-                   {cd});
-         !r.Fin(); r.Suivant()) {
-      QStringList champs;
-      for (int i = 0; i < 7; ++i) champs << r.Champ(i).toString();
-      lignes << champs.join(" | ");
-    }
-    lignes.sort();
-    return lignes;
-  }
+  QStringList Lignes(const QString& cd) { return LignesCatalogue(*etat->BaseCatalogue, cd); }
   QStringList Fichiers(const QString& cd) {
     QStringList fichiers;
     for (Requete r(*etat->BaseCatalogue, "SELECT Fichier FROM Listdonnees WHERE Compilation = ?", {cd}); !r.Fin();

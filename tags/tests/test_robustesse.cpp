@@ -107,18 +107,6 @@ QByteArray ImageFlac(int taille) {
 }
 
 // Ogg: pages with their CRC; a packet is split into 255-byte lacing values.
-uint32_t CrcOgg(const QByteArray& b) {
-  static uint32_t table[256] = {};
-  if (!table[1])
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t r = i << 24;
-      for (int k = 0; k < 8; ++k) r = r & 0x80000000 ? (r << 1) ^ 0x04C11DB7 : r << 1;
-      table[i] = r;
-    }
-  uint32_t crc = 0;
-  for (char c : b) crc = (crc << 8) ^ table[((crc >> 24) ^ uint8_t(c)) & 0xFF];
-  return crc;
-}
 QByteArray PageOgg(int type, int sequence, const QByteArray& segments, const QByteArray& corps) {
   QByteArray p = "OggS" + Octets({0, type}) + Le(0, 8) + Le(0x1234, 4) + Le(sequence, 4) + Le(0, 4) +
                  Octets({int(segments.size())}) + segments + corps;
