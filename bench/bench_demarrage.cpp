@@ -20,6 +20,9 @@ int main(int argc, char* argv[]) {
     const qint64 ms = chrono.nsecsElapsed() / 1000;
     sortie << "Demarrer + List1 : " << ms / 1000.0 << " ms, " << fenetre.List1->count() << " lignes\n";
     fenetre.hide();
+    chrono.restart();
+    TerminerProgramme(etat);
+    sortie << "  fermeture (statistiques comprises) : " << chrono.nsecsElapsed() / 1e6 << " ms\n";
   }
   return 0;
 }

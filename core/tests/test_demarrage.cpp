@@ -138,9 +138,10 @@ class TestDemarrage : public QObject {
     QCOMPARE(Requete::NombreLignes(*etat.BaseCatalogue, "SELECT * FROM autre"), 0);
   }
 
-  void closingDeletesTheTemporaryFiles() {
+  void closingDeletesTheTemporaryFilesAndKeepsStatistics() {
     Etat etat;
     Demarrer(etat);
+    AjouterCD(etat, "CD", 3);
     dossier->CreerFichier("tmp.tmp", "D:\\a.mp3\r\n");
     dossier->CreerFichier("Tunevault.m3u", "/x/a.mp3\r\n");
     TerminerProgramme(etat);
@@ -148,6 +149,10 @@ class TestDemarrage : public QObject {
     QVERIFY(!QFile::exists(dossier->Fichier("Tunevault.m3u")));
     QVERIFY(!etat.BaseCatalogue);
     TerminerProgramme(etat);  // nothing left to delete: no failure
+    // The next start finds statistics that let the engine skip through the CD names' index.
+    BaseSqlite base(dossier->Fichier("Tunevault.mdb"));
+    QVERIFY(Requete::NombreLignes(base, "SELECT * FROM sqlite_stat1 WHERE tbl = 'Listdonnees' AND idx = ?",
+                                  {"ListdonneesCompilation"}) == 1);
   }
 };
 
