@@ -128,11 +128,14 @@ class TestListerFichiers : public QObject {
       QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
       environnement.insert("TUNEVAULT_DOSSIER_ILLISIBLE", commun.path());
       enfant.setProcessEnvironment(environnement);
+      enfant.setProcessChannelMode(QProcess::MergedChannels);
       enfant.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
                                "unreadableFolderIsSkippedSilently"});
       QVERIFY(enfant.waitForFinished(60000));
       const QByteArray sortie = enfant.readAll();
-      if (enfant.exitCode() != 0 && sortie.contains("Permission denied")) QSKIP("no ordinary user can run the test here");
+      // The build may sit where an ordinary user cannot reach it.
+      if (enfant.exitCode() != 0 && (sortie.contains("failed to execute") || sortie.contains("Permission denied")))
+        QSKIP("no ordinary user can run the test here");
       QVERIFY2(enfant.exitCode() == 0, sortie.constData());
       return;
     }
