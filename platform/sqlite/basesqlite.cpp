@@ -27,8 +27,6 @@ void BaseSqlite::Executer(const char* sql) {
   }
 }
 
-qint64 BaseSqlite::DernierRowid() const { return sqlite3_last_insert_rowid(connexion.get()); }
-
 void BaseSqlite::Echec(int code) const {
   const char* message = connexion ? sqlite3_errmsg(connexion.get()) : sqlite3_errstr(code);
   throw ErreurSqlite(code, QString::fromUtf8(message));

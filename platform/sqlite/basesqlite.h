@@ -14,7 +14,6 @@ class BaseSqlite {
   sqlite3* Connexion() const { return connexion.get(); }
   // Runs statements that take no values (schema text); throws ErreurSqlite.
   void Executer(const char* sql);
-  qint64 DernierRowid() const;
   [[noreturn]] void Echec(int code) const;
 
  private:

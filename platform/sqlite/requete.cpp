@@ -141,8 +141,6 @@ void Requete::SupprimerLigne(const QString& table) {
           {Entier(QStringLiteral("rowid"))});
 }
 
-int Requete::Changements() const { return sqlite3_changes(base.Connexion()); }
-
 qint64 Requete::NombreLignes(BaseSqlite& base, const QString& sql, const QVariantList& valeurs) {
   Requete compte(base, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), valeurs);
   return compte.Entier(0);

@@ -39,8 +39,6 @@ class Requete {
   void ModifierLigne(const QString& table, const std::vector<std::pair<QString, QVariant>>& champs);
   void SupprimerLigne(const QString& table);
 
-  // Rows changed by the last statement of the connection (INSERT, UPDATE, DELETE).
-  int Changements() const;
   // The number of rows the query text would return.
   static qint64 NombreLignes(BaseSqlite& base, const QString& sql, const QVariantList& valeurs = {});
 
