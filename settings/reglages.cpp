@@ -1,5 +1,7 @@
 #include "settings/reglages.h"
 
+#include <QFile>
+
 #include "core/demarrage.h"
 #include "settings/lignesreglages.h"
 
@@ -116,7 +118,12 @@ void LireGroupes(LecteurLignes& lignes, Etat& etat, ReglagesAffichage& affichage
 
 ReglagesAffichage LireReglages(Etat& etat) {
   ReglagesAffichage affichage;
-  LecteurLignes lignes(etat.CheminAppli + NomFichierReglages);
+  const QString chemin = etat.CheminAppli + NomFichierReglages;
+  if (!QFile::exists(chemin)) {
+    // A first start: every format is shown and copied, so a new catalogue shows its tracks.
+    for (int i = 0; i <= etat.Formats.DernierFormat; ++i) etat.Formats.SelFormat[i] = {1, 1};
+  }
+  LecteurLignes lignes(chemin);
   LireGroupes(lignes, etat, affichage);
   VerifierLecteurCD(etat);
   return affichage;

@@ -145,7 +145,7 @@ class TestReglages : public QObject {
     QVERIFY(brut.readAll().startsWith(" 26 \r\n669\r\nAAC\r\n"));
   }
 
-  void missingFileKeepsEveryDefault() {
+  void missingFileIsAFirstStart() {
     Etat etat;
     EtatDeDepart(etat, *dossier);
     const ReglagesAffichage a = LireReglages(etat);
@@ -155,6 +155,8 @@ class TestReglages : public QObject {
     QCOMPARE(a.Option1, true);
     QCOMPARE(a.Police, ReglagesAffichage().Police);
     QCOMPARE(etat.LecteurCD, QString("E:"));  // the only CD-ROM drive
+    // A first start shows and copies every format.
+    for (int i = 0; i <= 26; ++i) QCOMPARE(etat.Formats.SelFormat[i], (std::array<uint8_t, 2>{1, 1}));
   }
 
   // A damaged or cut file is read up to the damage; every later value keeps its default.
@@ -201,6 +203,8 @@ class TestReglages : public QObject {
 
     QCOMPARE(etat.Formats.DernierFormat, lu("HauteurInfoRech") ? 29 : 26);
     QCOMPARE(etat.Formats.ExtFormat[0], lu("HauteurInfoRech") ? QString("E00") : QString("669"));
+    // A damaged file is no first start: its selections stay as read, or unselected.
+    QCOMPARE(etat.Formats.SelFormat[1][0], uint8_t(lu("HauteurInfoRech") ? 1 : 0));
     QCOMPARE(etat.HauteurInfoRech, lu("HauteurInfoRech") ? 5002 : Etat().HauteurInfoRech);
     QCOMPARE(etat.HauteurPrincipale, lu("NomPlayerCourant") ? 9003 : Etat().HauteurPrincipale);
     QCOMPARE(etat.NomPlayerCourant, lu("NomPlayerCourant") ? QString(" Lecteur, deux") : Etat().NomPlayerCourant);
