@@ -3,6 +3,9 @@
 
 // What a long operation asks of the user. The windows answer with their boxes, the
 // command line without asking, and tests from a script.
+// The title of the box that shows a failure.
+inline const QString TitreBoiteErreur = QStringLiteral("Erreur !");
+
 class Utilisateur {
  public:
   virtual ~Utilisateur() = default;

@@ -17,6 +17,7 @@
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
+#include "platform/formes/nommer.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "scan/frmnouveaucd.h"
 
@@ -25,10 +26,9 @@ namespace {
 // Names a control and gives it its design place.
 template <typename T>
 T* Nomme(T* controle, const char* nom, const char* bulle = nullptr) {
-  controle->setObjectName(QString::fromLatin1(nom));
+  Nommer(controle, nom, bulle);
   const auto place = PlacesDeConception().constFind(controle->objectName());
   if (place != PlacesDeConception().constEnd()) controle->setGeometry(*place);
-  if (bulle) controle->setToolTip(QString::fromUtf8(bulle));
   return controle;
 }
 

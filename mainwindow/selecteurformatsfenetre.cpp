@@ -4,15 +4,14 @@
 
 #include "core/demarrage.h"
 #include "mainwindow/disposition.h"
+#include "platform/formes/nommer.h"
 
 namespace {
 const QString BulleFormat =
     QStringLiteral("(Dé)sélectionne ce format audio / clic gauche : ajoute-supprime / Clic droit : un seul-tous");
 
 QPushButton* Fleche(QWidget* fenetre, const char* nom, const char* legende, const char* bulle) {
-  auto* bouton = new QPushButton(QString::fromLatin1(legende), fenetre);
-  bouton->setObjectName(QString::fromLatin1(nom));
-  bouton->setToolTip(QString::fromUtf8(bulle));
+  auto* bouton = Nommer(new QPushButton(QString::fromLatin1(legende), fenetre), nom, bulle);
   QFont police = bouton->font();
   police.setBold(true);
   bouton->setFont(police);

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString TitreBoiteErreur = QStringLiteral("Erreur !");
-
 // A path of 256 characters or more does not fit a field.
 constexpr int LongueurTropLongue = LongueurMaxChamp + 1;
 

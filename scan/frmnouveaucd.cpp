@@ -12,6 +12,7 @@
 
 #include "core/demarrage.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/nommer.h"
 #include "platform/formes/filtresaisie.h"
 #include "scan/lecteurslist.h"
 #include "scan/listerfichiers.h"
@@ -23,15 +24,8 @@ constexpr int LongueurMaxNomCD = 49;
 const QString RefusesNomCD = QStringLiteral("\\/:*?<>|\"");
 constexpr int LargeurTextes = 380;
 
-template <typename T>
-T* Nomme(T* controle, const char* nom, const char* bulle = nullptr) {
-  controle->setObjectName(QString::fromLatin1(nom));
-  if (bulle) controle->setToolTip(QString::fromUtf8(bulle));
-  return controle;
-}
-
 QLabel* Texte(QWidget* parent, const char* nom, const char* legende) {
-  auto* label = Nomme(new QLabel(QString::fromUtf8(legende), parent), nom);
+  auto* label = Nommer(new QLabel(QString::fromUtf8(legende), parent), nom);
   label->setWordWrap(true);
   label->setFixedWidth(LargeurTextes);
   return label;
@@ -53,21 +47,21 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
   setObjectName(QStringLiteral("FrmNouveauCD"));
   setWindowTitle(QStringLiteral("Nouveau CD musical"));
 
-  FrameNom = Nomme(new QGroupBox(QStringLiteral("Nom du CD"), this), "FrameNom");
+  FrameNom = Nommer(new QGroupBox(QStringLiteral("Nom du CD"), this), "FrameNom");
   LabelNouveauNom = Texte(FrameNom, "LabelNouveauNom", "Donnez un nom à la liste de morceaux du lecteur source");
   TextNouveau =
-      Nomme(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
+      Nommer(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
   TextNouveau->setValidator(new FiltreSaisie(TextNouveau, RefusesNomCD, {}, {}, LongueurMaxNomCD));
   TextNouveau->setMaxLength(LongueurMaxNomCD);
   auto* nom = new QVBoxLayout(FrameNom);
   nom->addWidget(LabelNouveauNom);
   nom->addWidget(TextNouveau);
 
-  FrameNouveauDrive = Nomme(new QGroupBox(QStringLiteral("Source"), this), "FrameNouveauDrive");
+  FrameNouveauDrive = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameNouveauDrive");
   LabelNouveauDrive =
       Texte(FrameNouveauDrive, "LabelNouveauDrive",
             "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)");
-  DriveNouveau = Nomme(new ListeLecteurs(FrameNouveauDrive), "DriveNouveau",
+  DriveNouveau = Nommer(new ListeLecteurs(FrameNouveauDrive), "DriveNouveau",
                        "Lecteur source contenant les fichiers à mémoriser");
   auto* source = new QVBoxLayout(FrameNouveauDrive);
   source->addWidget(LabelNouveauDrive);
@@ -76,8 +70,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
   Label1 = Texte(this, "Label1",
                  "Tunevault Audio va scanner votre lecteur source et faire une liste de tous les fichiers musicaux "
                  "s'y trouvant (.MP3, .XM,...).");
-  LabelPatientez = Nomme(new QLabel(TexteLecture, this), "LabelPatientez");
-  BarreProgression = Nomme(new QProgressBar(this), "BarreProgression");
+  LabelPatientez = Nommer(new QLabel(TexteLecture, this), "LabelPatientez");
+  BarreProgression = Nommer(new QProgressBar(this), "BarreProgression");
   BarreProgression->setRange(0, 100);
   BarreProgression->setTextVisible(false);
   BarreProgression->setFixedWidth(100);
@@ -86,8 +80,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
     attente->hide();
   }
 
-  CommandNouveauOK = Nomme(new QPushButton(QStringLiteral("OK"), this), "CommandNouveauOK", "Demarrer le scan du CD");
-  CommandNouveauAnnuler = Nomme(new QPushButton(QStringLiteral("Annuler"), this), "CommandNouveauAnnuler",
+  CommandNouveauOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandNouveauOK", "Demarrer le scan du CD");
+  CommandNouveauAnnuler = Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandNouveauAnnuler",
                                 "Revient à l'écran principal");
   CommandNouveauOK->setDefault(true);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/formes/centrage.h"
+#include "platform/formes/nommer.h"
 #include "platform/formes/filtresaisie.h"
 
 namespace {
@@ -44,15 +45,8 @@ class LabelChemin : public QLabel {
   }
 };
 
-template <typename T>
-T* Nomme(T* controle, const char* nom, const char* bulle = nullptr) {
-  controle->setObjectName(QString::fromLatin1(nom));
-  if (bulle) controle->setToolTip(QString::fromUtf8(bulle));
-  return controle;
-}
-
 QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nomme(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
+  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ FrmTropLong::FrmTropLong(const QWidget& centre)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("FrmTropLong"));
   setWindowTitle(QStringLiteral("Impossible d'indexer / Fichier trop long"));
-  LabeltropLong = Nomme(
+  LabeltropLong = Nommer(
       new QLabel(QStringLiteral(
                      "Le nom de fichier suivant est trop long pour pouvoir être indexé. Le nom du fichier doit "
                      "comprendre 255 caractères maximum. Si vous voulez résoudre ce problème, vous devez renommer "
@@ -73,13 +67,13 @@ FrmTropLong::FrmTropLong(const QWidget& centre)
                  this),
       "LabeltropLong");
   LabeltropLong->setWordWrap(true);
-  LabelLongNom = Nomme(new LabelChemin(this), "LabelLongNom");
+  LabelLongNom = Nommer(new LabelChemin(this), "LabelLongNom");
   LabelLongNom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   LabelLongNom->setMargin(2);
   LabelNouveauNom =
-      Nomme(new QLabel(QStringLiteral("Mémoriser le fichier sous le nom suivant"), this), "LabelNouveauNom");
-  LabelPath = Nomme(new QLabel(QStringLiteral("[CD]\\"), this), "LabelPath");
-  TextNouveauNom = Nomme(new QLineEdit(this), "TextNouveauNom", "Nom que doit mémoriser Tunevault Audio");
+      Nommer(new QLabel(QStringLiteral("Mémoriser le fichier sous le nom suivant"), this), "LabelNouveauNom");
+  LabelPath = Nommer(new QLabel(QStringLiteral("[CD]\\"), this), "LabelPath");
+  TextNouveauNom = Nommer(new QLineEdit(this), "TextNouveauNom", "Nom que doit mémoriser Tunevault Audio");
   Command1 = Bouton(this, "Command1", "Mémoriser le nom modifié", "Mémorise le fichier avec le nom ci-dessus");
   Command2 = Bouton(this, "Command2", "Modifier automatiquement le nom de tous les fichiers ayant ce problème",
                     "Mémorise tous les fichiers trop long en changeant automatiquement le nom");

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString TitreBoiteErreur = QStringLiteral("Erreur !");
-
 // One walk: the list file, the extensions and the pace of the progress calls.
 class Parcours {
  public:

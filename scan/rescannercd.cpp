@@ -19,7 +19,7 @@ std::optional<QString> PremierChemin(Etat& etat, Utilisateur& utilisateur, const
                             QStringLiteral("SELECT Fichier FROM Listdonnees WHERE Compilation = ? LIMIT 1"), {nom});
       return premier.Fin() ? QString() : premier.Texte(0);
     } catch (const ErreurSqlite& erreur) {
-      if (!utilisateur.ErreurReessayer(erreur.Message, QStringLiteral("Erreur !"))) {
+      if (!utilisateur.ErreurReessayer(erreur.Message, TitreBoiteErreur)) {
         etat.Abandon = 1;
         return std::nullopt;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tags/texte.h"
+#include "tags/valeurs.h"
 
 namespace {
 
@@ -117,12 +118,6 @@ QByteArray Desynchroniser(const QByteArray& octets) {
   return source.Lire(octets.size());
 }
 
-uint64_t GrandBoutiste(QByteArrayView octets) {
-  uint64_t valeur = 0;
-  for (char c : octets) valeur = valeur << 8 | static_cast<uint8_t>(c);
-  return valeur;
-}
-
 // Seven bits a byte, most significant first.
 uint64_t SyncSafe(QByteArrayView octets) {
   uint64_t valeur = 0;
@@ -146,10 +141,10 @@ std::optional<EnteteTrame> LireEntete(SourceCorps& source, int version) {
   EnteteTrame entete;
   if (version == 2) {
     entete.identifiant = octets.left(3);
-    entete.taille = static_cast<qint64>(GrandBoutiste(vue.sliced(3, 3)));
+    entete.taille = static_cast<qint64>(*NombreBe(vue, 3, 3));
   } else {
     entete.identifiant = octets.left(4);
-    entete.taille = static_cast<qint64>(version == 3 ? GrandBoutiste(vue.sliced(4, 4)) : SyncSafe(vue.sliced(4, 4)));
+    entete.taille = static_cast<qint64>(version == 3 ? *NombreBe(vue, 4, 4) : SyncSafe(vue.sliced(4, 4)));
     entete.drapeaux = static_cast<uint8_t>(octets[9]);
   }
   return entete;
@@ -159,7 +154,7 @@ std::optional<EnteteTrame> LireEntete(SourceCorps& source, int version) {
 bool SauterEnteteEtendu(SourceCorps& source, int version) {
   const QByteArray octets = source.Lire(4);
   if (octets.size() < 4) return false;
-  const qint64 taille = static_cast<qint64>(version == 3 ? GrandBoutiste(octets) : SyncSafe(octets));
+  const qint64 taille = static_cast<qint64>(version == 3 ? *NombreBe(octets, 0, 4) : SyncSafe(octets));
   const qint64 reste = version == 3 ? taille : taille - 4;
   return reste >= 0 && source.Sauter(reste) == reste;
 }
@@ -180,7 +175,7 @@ QString DecoderTexte(QByteArrayView donnees) {
     case 3: valeur = DecoderUtf8(jusquAZero()); break;
     default: valeur = DecoderOctets(jusquAZero()); break;  // 0, and codes no version defines
   }
-  return SansEspaces(Couper(valeur));
+  return Valeur(valeur);
 }
 
 // Nothing for a frame that cannot be read (compressed, encrypted): it does not count.

@@ -20,6 +20,8 @@ QString SansEspaces(const QString& texte);
 // At most 254 characters: a value longer than that is cut.
 inline constexpr int LongueurMaxValeur = 254;
 QString Couper(const QString& texte);
+// A value as the readers keep it: at most 254 characters, spaces trimmed at both ends.
+inline QString Valeur(const QString& texte) { return SansEspaces(Couper(texte)); }
 
 // Whether a character belongs to the 175 characters a cleaned title may hold.
 bool CaractereAdmis(QChar c);

@@ -41,9 +41,6 @@ inline QByteArray SansSequenceCoupee(QByteArray octets) {
   return octets;
 }
 
-// A value as the readers keep it: at most 254 characters, spaces trimmed at both ends.
-inline QString Valeur(const QString& texte) { return SansEspaces(Couper(texte)); }
-
 // One run of bytes made of runs of the file (an Ogg packet spread over pages, or a single
 // block), read through a small window so that walking short fields costs few reads.
 class SuiteOctets {

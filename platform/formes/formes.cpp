@@ -1,5 +1,7 @@
 #include "platform/formes/formes.h"
 
+#include "core/utilisateur.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -31,6 +33,6 @@ void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips
 }
 
 void MontrerErreur(QWidget* parent, const QString& texte) {
-  QMessageBox boite(QMessageBox::Warning, QStringLiteral("Erreur !"), texte, QMessageBox::Ok, parent);
+  QMessageBox boite(QMessageBox::Warning, TitreBoiteErreur, texte, QMessageBox::Ok, parent);
   boite.exec();
 }
