@@ -7,7 +7,7 @@
 #include "core/demarrage.h"
 #include "core/utilisateur.h"
 #include "scan/cataloguercd.h"
-#include "scan/listerfichiers.h"
+#include "platform/sqlite/erreursqlite.h"
 
 namespace {
 
@@ -62,12 +62,19 @@ int Cataloguer(Etat& etat, const QStringList& arguments) {
     erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(lecteur.left(2));
     return 1;
   }
+  if (etat.BaseCatalogue->LectureSeule()) {
+    erreurs << TexteLectureSeule << "\n";
+    return 1;
+  }
   etat.NomCD = nom;
   etat.LecteurCD = lecteur;
   UtilisateurAutomatique utilisateur;
   const int stockes = CataloguerCD(etat, utilisateur);
-  // The program deletes the list file when it ends; so does this command.
-  QFile::remove(etat.CheminAppli + NomFichierListe);
+  // The program deletes its own list file when it ends; so does this command.
+  QFile::remove(CheminFichierListe(etat));
+  for (const QString& illisible : etat.NomsIllisibles)
+    erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
+  erreurs.flush();
   if (etat.Abandon == 1) {
     erreurs << QStringLiteral("Catalogage de %1 abandonné : le catalogue n'a pas été modifié\n").arg(nom);
     return 1;

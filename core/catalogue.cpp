@@ -1,12 +1,15 @@
 #include "core/catalogue.h"
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 #include <QStringList>
 
 #include "core/erreurcatalogue.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
+#include "platform/sqlite/transaction.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ namespace {
 // extension is made of ASCII letters, digits, "+" and "-" only: the engine's own NOCASE says
 // the same for it, several times faster than a collation of ours.
 const char* const SchemaListdonnees =
-    "CREATE TABLE Listdonnees ("
+    "CREATE TABLE IF NOT EXISTS Listdonnees ("
     " Nom TEXT COLLATE SANSCASSE,"
     " Fichier TEXT COLLATE SANSCASSE,"
     " Taille INTEGER,"
@@ -29,6 +32,7 @@ const char* const IndexListdonnees =
     "CREATE INDEX IF NOT EXISTS ListdonneesNom ON Listdonnees (Nom, Type);"
     "CREATE INDEX IF NOT EXISTS ListdonneesFichier ON Listdonnees (Fichier, Type);"
     "CREATE INDEX IF NOT EXISTS ListdonneesTaille ON Listdonnees (Taille, Type);";
+constexpr int NombreIndex = 5;
 
 QString Refus(const QString& chemin, const QString& raison) {
   return QStringLiteral("Le fichier \"%1\" n'est pas un catalogue utilisable :\n%2\n\n"
@@ -37,10 +41,22 @@ QString Refus(const QString& chemin, const QString& raison) {
       .arg(chemin, raison);
 }
 
+QString Occupe(const QString& chemin) {
+  return QStringLiteral("Le catalogue \"%1\" ne peut pas être ouvert :\n%2. Réessayez dans quelques instants.")
+      .arg(chemin, TexteCatalogueOccupe);
+}
+
 bool TableExiste(BaseSqlite& base) {
   Requete table(base, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                 {QStringLiteral("Listdonnees")});
   return !table.Fin();
+}
+
+bool IndexComplets(BaseSqlite& base) {
+  return Requete::NombreLignes(base,
+                               QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN "
+                                              "('ListdonneesCompilation', 'ListdonneesType', 'ListdonneesNom', "
+                                              "'ListdonneesFichier', 'ListdonneesTaille')")) == NombreIndex;
 }
 
 QStringList ChampsManquants(BaseSqlite& base) {
@@ -53,30 +69,61 @@ QStringList ChampsManquants(BaseSqlite& base) {
   return manquants;
 }
 
+void VerifierChamps(BaseSqlite& base, const QString& cheminNatif) {
+  const QStringList manquants = ChampsManquants(base);
+  if (!manquants.isEmpty())
+    throw ErreurCatalogue(
+        Refus(cheminNatif, QStringLiteral("la table Listdonnees n'a pas les champs %1.").arg(manquants.join(", "))));
+}
+
+// Changing the journal mode takes the whole file for an instant: another program opening
+// the same new catalogue at the same moment is waited for, not taken for damage.
+void PasserEnWal(BaseSqlite& base) {
+  const bool dejaWal = Requete(base, QStringLiteral("PRAGMA journal_mode")).Texte(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+  if (dejaWal) return;
+  QElapsedTimer attente;
+  attente.start();
+  for (;;) {
+    try {
+      base.Executer("PRAGMA journal_mode = WAL");
+      return;
+    } catch (const ErreurSqlite& erreur) {
+      if (!erreur.Occupe() || attente.elapsed() > BaseSqlite::AttenteVerrouMs) throw;
+      QThread::msleep(20);
+    }
+  }
+}
+
 }  // namespace
 
 void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif) {
   try {
     // A file that is not a database fails on this first read, before anything is written.
     const bool existe = TableExiste(base);
-    if (sqlite3_db_readonly(base.Connexion(), "main") == 1)
-      throw ErreurCatalogue(Refus(cheminNatif, QStringLiteral("le fichier est en lecture seule.")));
-    if (existe) {
-      const QStringList manquants = ChampsManquants(base);
-      if (!manquants.isEmpty())
-        throw ErreurCatalogue(Refus(
-            cheminNatif, QStringLiteral("la table Listdonnees n'a pas les champs %1.").arg(manquants.join(", "))));
+    if (base.LectureSeule()) {
+      // Browsing needs the table only; nothing can be created in a file that cannot change.
+      if (!existe) throw ErreurCatalogue(Refus(cheminNatif, QStringLiteral("le fichier est en lecture seule.")));
+      VerifierChamps(base, cheminNatif);
+      return;
     }
-    base.Executer("PRAGMA journal_mode = WAL");
-    if (!existe) base.Executer(SchemaListdonnees);
+    if (existe) VerifierChamps(base, cheminNatif);
+    PasserEnWal(base);
+    if (existe && IndexComplets(base)) return;
+    // Two programs may make the same new catalogue at once: the table and its indexes come
+    // in one write, and whoever comes second finds them there.
+    Transaction transaction(base);
+    if (TableExiste(base)) VerifierChamps(base, cheminNatif);
+    base.Executer(SchemaListdonnees);
     base.Executer(IndexListdonnees);
+    transaction.Valider();
   } catch (const ErreurSqlite& erreur) {
+    if (erreur.Occupe()) throw ErreurCatalogue(Occupe(cheminNatif));
     throw ErreurCatalogue(Refus(cheminNatif, erreur.Message));
   }
 }
 
-AjoutMorceaux::AjoutMorceaux(BaseSqlite& base)
-    : table(base, QStringLiteral("Listdonnees"),
+AjoutMorceaux::AjoutMorceaux(BaseSqlite& base, const QString& nomTable)
+    : table(base, nomTable,
             {"Nom", "Fichier", "Taille", "Compilation", "Type", "NomCompil", "FichierCompil"}) {}
 
 void AjoutMorceaux::Ajouter(const Morceau& m) {

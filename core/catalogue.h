@@ -13,10 +13,11 @@ inline const QString NomFichierCatalogue = QStringLiteral("Tunevault.mdb");
 // when the file is not a usable catalogue.
 void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif);
 
-// Appends rows to Listdonnees in table mode (one prepared statement for every row).
+// Appends rows to Listdonnees (or a table of the same fields) in table mode: one prepared
+// statement for every row.
 class AjoutMorceaux {
  public:
-  explicit AjoutMorceaux(BaseSqlite& base);
+  explicit AjoutMorceaux(BaseSqlite& base, const QString& table = QStringLiteral("Listdonnees"));
   void Ajouter(const Morceau& morceau);
 
  private:

@@ -1,7 +1,10 @@
 #include "core/demarrage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <optional>
 
 #include "core/catalogue.h"
 #include "core/erreurcatalogue.h"
@@ -15,11 +18,39 @@ QString CheminAppliDepuis(const QString& dossierCourant) {
   return chemin;
 }
 
+namespace {
+
+// The catalogue opened as the file allows: for writing, else read-only, else, on a medium
+// where not even SQLite's lock files can be made, as an immutable file.
+std::unique_ptr<BaseSqlite> OuvrirFichierCatalogue(const QString& chemin) {
+  using Ouverture = BaseSqlite::Ouverture;
+  const bool existe = QFileInfo::exists(chemin);
+  std::optional<ErreurSqlite> premiere;
+  for (Ouverture ouverture : {Ouverture::LectureEcriture, Ouverture::LectureSeule, Ouverture::Immuable}) {
+    std::unique_ptr<BaseSqlite> base;
+    try {
+      base = std::make_unique<BaseSqlite>(chemin, ouverture);
+      // The first read tells whether the file can be read this way at all.
+      Requete(*base, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+      return base;
+    } catch (const ErreurSqlite& erreur) {
+      const int code = erreur.Code & 0xFF;
+      // A file that is no catalogue is told so by the preparation, which never writes it.
+      if (base && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) return base;
+      if (!premiere) premiere = erreur;
+      if (!existe || (code != SQLITE_READONLY && code != SQLITE_CANTOPEN && code != SQLITE_PERM)) throw;
+    }
+  }
+  throw *premiere;
+}
+
+}  // namespace
+
 void OuvrirBase(Etat& etat) {
   const QString chemin = etat.CheminAppli + NomFichierCatalogue;
   std::unique_ptr<BaseSqlite> base;
   try {
-    base = std::make_unique<BaseSqlite>(chemin);
+    base = OuvrirFichierCatalogue(chemin);
   } catch (const ErreurSqlite& erreur) {
     throw ErreurCatalogue(QStringLiteral("Le catalogue \"%1\" ne peut pas être ouvert :\n%2").arg(chemin, erreur.Message));
   }
@@ -49,15 +80,23 @@ QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages)
   return LignesListeCD(etat);
 }
 
+QString CheminFichierListe(const Etat& etat) {
+  return etat.CheminAppli + QStringLiteral("tmp-%1.tmp").arg(QCoreApplication::applicationPid());
+}
+
 void TerminerProgramme(Etat& etat) {
   // Fresh statistics let the engine skip through the indexes (the list of CD names of a
-  // million rows comes four times faster); sampled, so closing stays quick.
-  if (etat.BaseCatalogue) {
+  // million rows comes four times faster); sampled, so closing stays quick. Another
+  // program's write is not waited for: the statistics can wait for the next close.
+  if (etat.BaseCatalogue && !etat.BaseCatalogue->LectureSeule()) {
+    etat.BaseCatalogue->ChoisirAttenteVerrou(0);
     try {
       etat.BaseCatalogue->Executer("PRAGMA analysis_limit = 1000; ANALYZE Listdonnees");
     } catch (const ErreurSqlite&) {
     }
   }
   etat.BaseCatalogue.reset();
-  for (const char* nom : {"tmp.tmp", "Tunevault.m3u"}) QFile::remove(etat.CheminAppli + QLatin1String(nom));
+  // Only this run's list file: another program in the same directory may be reading its own.
+  QFile::remove(CheminFichierListe(etat));
+  QFile::remove(etat.CheminAppli + QStringLiteral("Tunevault.m3u"));
 }

@@ -38,6 +38,7 @@ struct Etat {
 
   // The walk and the cataloguing.
   int NbFichiers = 0;
+  QStringList NomsIllisibles;  // the walk's names that are not UTF-8, as decoded (drive form)
   int ModeRescan = 0;        // 1: the next cataloguing replaces the CD without asking
   int NouveauCDOuvert = 0;   // 1 while the new-CD window is open
   int AttenteTropLong = 0;
@@ -86,6 +87,10 @@ QStringList LignesListeCD(Etat& etat);
 // the list of CD names are returned, nothing selected.
 QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages = {});
 
-// The end of the closing sequence: the catalogue is closed and the list file and the
+// This run's own list file of a drive walk, beside the catalogue: two programs working in
+// the same directory (the window and the command) never share one.
+QString CheminFichierListe(const Etat& etat);
+
+// The end of the closing sequence: the catalogue is closed and this run's list file and the
 // playlist are deleted, errors ignored.
 void TerminerProgramme(Etat& etat);

@@ -29,4 +29,16 @@ class Utilisateur {
   // The progress text of a long operation and its percentage (-1 while there is none); the
   // window repaints and lets its events run here, at fixed points of the operation.
   virtual void Progression(const QString& texte, int pourcentage) = 0;
+
+  // The operation waits for another program (which holds the catalogue) and has waited
+  // `attenteMs` so far: called again and again while it lasts. False gives up the wait, which
+  // is then shown as a failure with Retry and Cancel. Unless told otherwise the wait is
+  // shown as progress and given up after a minute.
+  static constexpr qint64 AttenteMaxMs = 60000;
+  virtual bool Attendre(const QString& texte, qint64 attenteMs) {
+    Progression(texte, -1);
+    return attenteMs < AttenteMaxMs;
+  }
 };
+
+inline const QString TexteCatalogueOccupeAttente = QStringLiteral("Catalogue occupé par un autre programme, attente...");

@@ -10,6 +10,7 @@
 #include "core/demarrage.h"
 #include "core/morceau.h"
 #include "core/utilisateur.h"
+#include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
@@ -44,7 +45,7 @@ auto AvecReessai(Etat& etat, Utilisateur& utilisateur, Etape etape) -> std::opti
   }
 }
 
-// Step 2: false when a CD of that name exists and the user keeps it.
+// False when a CD of that name exists and the user keeps it.
 bool RemplacementAccepte(Etat& etat, Utilisateur& utilisateur) {
   const Requete existant(*etat.BaseCatalogue,
                          QStringLiteral("SELECT Compilation FROM Listdonnees WHERE Compilation = ? LIMIT 1"),
@@ -74,26 +75,36 @@ std::optional<QString> NomLongStocke(Etat& etat, Utilisateur& utilisateur, const
   return std::nullopt;
 }
 
-// One attempt's working values: steps 4 to 7, inside the transaction of the attempt.
+// The rows read from a drive wait in a temporary table of this connection until they
+// replace the CD: the catalogue's write lock is taken only for that last, short step, so
+// another program can catalogue meanwhile, and a kill or a cancel leaves nothing behind.
+const char* const TableLus =
+    "CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil);"
+    "DELETE FROM MorceauxLus";
+
+// One reading attempt: the lines of the list file become rows of MorceauxLus.
 class Analyse {
  public:
-  Analyse(Etat& etat, Utilisateur& utilisateur, bool estCD)
-      : etat(etat), utilisateur(utilisateur), estCD(estCD), extensions(etat.Formats), ajout(*etat.BaseCatalogue) {}
+  Analyse(Etat& etat, Utilisateur& utilisateur, bool estCD, const QString& racine)
+      : etat(etat), utilisateur(utilisateur), estCD(estCD), racine(racine.toUtf8()), extensions(etat.Formats),
+        ajout(*etat.BaseCatalogue, QStringLiteral("MorceauxLus")) {}
 
   // Reads the list file to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
   int Stockes() const { return stockes; }
 
  private:
-  // Steps 7.2 to 7.8 for one line of the list file.
+  // Reads the title of one listed file and keeps its row.
   void Cataloguer(const QString& fichierCourant);
   std::optional<Morceau> ConstruireMorceau(const QString& fichierCourant);
-  // Step 7.9, and a call every ~50 ms so the window keeps painting. False on a cancel.
+  // The percentage, and a call every ~50 ms so the window keeps painting. False on a cancel.
   bool Avancer();
 
   Etat& etat;
   Utilisateur& utilisateur;
   const bool estCD;
+  // The walked drive's "X:\": the only lines of the list file that name its files.
+  const QByteArray racine;
   const ExtensionsConnues extensions;
   AjoutMorceaux ajout;
   int lus = 0;
@@ -152,7 +163,8 @@ bool Analyse::LireListe(const QString& fichierListe) {
   rythme.start();
   QByteArrayView ligne;
   while (lignes.Suivante(ligne)) {
-    if (ligne.isEmpty()) continue;
+    // A line that is not a path of the walked drive can only be damage: never another file.
+    if (!ligne.startsWith(racine) || ligne.size() == racine.size()) continue;
     ++lus;
     Cataloguer(QString::fromUtf8(ligne));
     if (!Avancer()) return false;
@@ -203,20 +215,43 @@ bool Analyse::Avancer() {
   return etat.Abandon != 1;
 }
 
-// Steps 3 to 7 in one transaction: the old rows go and the new ones come together, or not at
-// all. Returns the rows stored; 0 when the user cancelled (everything rolled back).
-int Tentative(Etat& etat, Utilisateur& utilisateur) {
-  Transaction transaction(*etat.BaseCatalogue);
-  Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
-  const QString fichierListe = etat.CheminAppli + NomFichierListe;
-  const QString lecteur = etat.LecteurCD.left(2);
+// Walks the drive and reads every title into MorceauxLus. Returns the rows kept; nothing
+// when the user cancelled.
+std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur) {
+  Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
+  etat.BaseCatalogue->Executer(TableLus);
+  const QString fichierListe = CheminFichierListe(etat);
+  const QString lecteur = etat.LecteurCD.left(2).toUpper();
   ListerFichiers(etat, utilisateur, fichierListe, lecteur + QLatin1Char('\\'));
-  if (etat.Abandon == 1) return 0;
+  if (etat.Abandon == 1) return std::nullopt;
   const bool estCD = etat.Fso->LecteurParNom(lecteur).Type == LecteurCdrom;
-  Analyse analyse(etat, utilisateur, estCD);
-  if (!analyse.LireListe(fichierListe)) return 0;
+  Analyse analyse(etat, utilisateur, estCD, lecteur + QLatin1Char('\\'));
+  if (!analyse.LireListe(fichierListe)) return std::nullopt;
   transaction.Valider();
   return analyse.Stockes();
+}
+
+// The old rows of the CD go and the rows read come, in their reading order, in one
+// transaction. While another program writes, the wait is shown; a wait given up is a
+// failure the user may retry.
+void RemplacerCD(Etat& etat, Utilisateur& utilisateur) {
+  QElapsedTimer attente;
+  attente.start();
+  Transaction transaction(*etat.BaseCatalogue,
+                          [&] { return utilisateur.Attendre(TexteCatalogueOccupeAttente, attente.elapsed()); });
+  Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
+  etat.BaseCatalogue->Executer(
+      "INSERT INTO main.Listdonnees (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
+      "SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM temp.MorceauxLus ORDER BY rowid");
+  transaction.Valider();
+}
+
+void OublierLus(Etat& etat) {
+  try {
+    etat.BaseCatalogue->Executer("DROP TABLE IF EXISTS temp.MorceauxLus");
+  } catch (const ErreurSqlite&) {
+    // The temporary table goes with the connection anyway.
+  }
 }
 
 }  // namespace
@@ -227,10 +262,19 @@ int CataloguerCD(Etat& etat, Utilisateur& utilisateur) {
   // A re-scan replaces its CD without asking.
   const bool rescan = etat.ModeRescan == 1;
   etat.ModeRescan = 0;
+  if (etat.BaseCatalogue->LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
   if (!rescan) {
     const std::optional<bool> remplacer =
         AvecReessai(etat, utilisateur, [&] { return RemplacementAccepte(etat, utilisateur); });
     if (!remplacer.value_or(false)) return 0;
   }
-  return AvecReessai(etat, utilisateur, [&] { return Tentative(etat, utilisateur); }).value_or(0);
+  // Retry while reading starts again from the walk; Retry while writing writes the rows
+  // already read again.
+  const std::optional<std::optional<int>> lus = AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur); });
+  int stockes = 0;
+  if (lus && *lus && etat.Abandon != 1) {
+    if (AvecReessai(etat, utilisateur, [&] { RemplacerCD(etat, utilisateur); return true; })) stockes = **lus;
+  }
+  OublierLus(etat);
+  return etat.Abandon == 1 ? 0 : stockes;
 }

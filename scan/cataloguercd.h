@@ -8,7 +8,9 @@ inline const QString TexteAnalyse = QStringLiteral("Analyse des morceaux en cour
 
 // Catalogues the drive of the first two characters of LecteurCD under NomCD, replacing a CD of
 // that name (asking first unless ModeRescan is 1, which it then clears). All or nothing: the
-// old rows' deletion and the new rows are one transaction, committed at the end; Cancel at any
-// error leaves the catalogue as it was; Retry starts again from a clean state (step 4: table
-// reopened, drive walked again). Returns the number of rows stored (0 when nothing changed).
+// drive is walked and its titles read first, then the old rows' deletion and the new rows are
+// one short transaction; Cancel at any error leaves the catalogue as it was; Retry starts the
+// reading again from the walk, or the writing again from the rows read. Returns the number of
+// rows stored (0 when nothing changed). Throws ErreurSqlite (SQLITE_READONLY) for a catalogue
+// that cannot change.
 int CataloguerCD(Etat& etat, Utilisateur& utilisateur);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
 
 #include "core/demarrage.h"
 #include "core/utilisateur.h"
@@ -54,19 +55,29 @@ std::optional<DossierLecteur> Parcours::Lister(const QString& chemin) {
   }
 }
 
+// A native name holding a backslash has no drive form, and one holding a line break would
+// split its line of the list file into other paths: bad file names, skipped.
+bool NomIncorrect(const QString& nom) {
+  return nom.contains(QLatin1Char('\\')) || nom.contains(QLatin1Char('\n')) || nom.contains(QLatin1Char('\r'));
+}
+
 void Parcours::ParcourirDossier(const QString& chemin) {
   const std::optional<DossierLecteur> dossier = Lister(chemin);
   if (!dossier) return;
   const QString base = dossier->Chemin.endsWith(QLatin1Char('\\')) ? dossier->Chemin.chopped(1) : dossier->Chemin;
   for (const QString& nom : dossier->Fichiers) {
-    // A native name holding a backslash has no drive form: a bad file name, skipped.
-    if (nom.contains(QLatin1Char('\\'))) continue;
+    if (NomIncorrect(nom)) continue;
     const QString cheminFichier = base + QLatin1Char('\\') + nom;
     if (!extensions.Type(cheminFichier).isEmpty()) Ecrire(cheminFichier);
   }
+  // An unreadable name is left out, never silently: an audio file by its extension, and a
+  // folder since its whole tree is out of reach.
+  for (const QString& nom : dossier->FichiersIllisibles)
+    if (!extensions.Type(nom).isEmpty()) etat.NomsIllisibles << base + QLatin1Char('\\') + nom;
+  for (const QString& nom : dossier->DossiersIllisibles) etat.NomsIllisibles << base + QLatin1Char('\\') + nom;
   SignalerProgression();
   for (const QString& sousDossier : dossier->SousDossiers) {
-    if (sousDossier.contains(QLatin1Char('\\'))) continue;
+    if (NomIncorrect(sousDossier)) continue;
     ParcourirDossier(base + QLatin1Char('\\') + sousDossier);
   }
 }
@@ -78,18 +89,13 @@ void Parcours::Ecrire(const QString& cheminFichier) {
 }
 
 void Parcours::Vider() {
-  while (!tampon.isEmpty()) {
-    const qint64 ecrits = liste.write(tampon);
-    if (ecrits == tampon.size()) {
-      tampon.clear();
-      return;
-    }
-    if (ecrits > 0) tampon.remove(0, ecrits);
-    if (!utilisateur.ErreurReessayer(DescriptionErreurES(ErreurAccesChemin), TitreBoiteErreur)) {
-      etat.Abandon = 1;
-      tampon.clear();
-    }
-  }
+  if (tampon.isEmpty()) return;
+  errno = 0;
+  const qint64 ecrits = liste.write(tampon);
+  // A list that cannot be written whole is no list: the walk ends here, and the caller asks
+  // once whether to start it again.
+  if (ecrits != tampon.size()) LeverErreurES(NumeroErreurSysteme(errno));
+  tampon.resize(0);
 }
 
 void Parcours::SignalerProgression() {
@@ -105,8 +111,12 @@ void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichier
   const Lecteur lecteur = etat.Fso->LecteurParNom(racine);
   if (!lecteur.Pret) LeverErreurES(DisqueNonPret);
   QFile liste(fichierListe);
-  if (!liste.open(QIODevice::WriteOnly | QIODevice::Truncate)) LeverErreurES(ErreurAccesChemin);
+  // Unbuffered: the walk writes in large pieces of its own, and a failing write is seen at once.
+  errno = 0;
+  if (!liste.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    LeverErreurES(NumeroErreurSysteme(errno));
   etat.NbFichiers = 0;
+  etat.NomsIllisibles.clear();
   utilisateur.Progression(TexteLecture, -1);
   Parcours parcours(etat, utilisateur, liste);
   parcours.ParcourirDossier(racine.left(2) + QLatin1Char('\\'));

@@ -27,3 +27,10 @@ Utilisateur::ReponseNomLong UtilisateurScripte::ChoisirNomLong(const QString& ch
 void UtilisateurScripte::Progression(const QString& texte, int) {
   if (Progressions.isEmpty() || Progressions.last() != texte) Progressions << texte;
 }
+
+bool UtilisateurScripte::Attendre(const QString& texte, qint64 attenteMs) {
+  Progression(texte, -1);
+  ++Attentes;
+  if (!Attente) qFatal("unexpected wait: %s", qPrintable(texte));
+  return Attente(attenteMs);
+}

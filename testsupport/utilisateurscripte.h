@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 #include "core/utilisateur.h"
 
@@ -15,9 +16,14 @@ class UtilisateurScripte : public Utilisateur {
   QStringList Demandes;         // every question and error asked, as "title | text", in order
   QStringList NomsLongsVus;     // the long paths shown
   QStringList Progressions;     // every progress text, in order
+  // Each call of a wait for another program; its answer (false gives up). Without one, an
+  // unexpected wait fails the test.
+  std::function<bool(qint64 attenteMs)> Attente;
+  int Attentes = 0;
 
   bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
+  bool Attendre(const QString& texte, qint64 attenteMs) override;
 };

@@ -32,6 +32,15 @@ QStringList Lignes(const QString& catalogue, const QString& cd = {}) {
   return LignesCatalogue(base, cd);
 }
 
+// The read calls a process has made so far (/proc/PID/io).
+qint64 AppelsLecture(qint64 pid) {
+  QFile io(QString("/proc/%1/io").arg(pid));
+  if (!io.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& ligne : io.readAll().split('\n'))
+    if (ligne.startsWith("syscr:")) return ligne.mid(6).trimmed().toLongLong();
+  return 0;
+}
+
 // The big tree of the kill test: 20,000 tracks in 200 folders.
 constexpr int NombreGrand = 20000;
 
@@ -80,7 +89,7 @@ class TestCataloguer : public QObject {
     for (const QString& ligne : Lignes(Catalogue(), "ALBUM")) fichiers << ligne.section(" | ", 1, 1);
     QCOMPARE(fichiers, QStringList({"[CD]\\Musique\\a.mp3", "[CD]\\Musique\\b.mp3", "[CD]\\c.mp2"}));
     QCOMPARE(Lignes(Catalogue(), "AUTRE").size(), 1);
-    QVERIFY(!QFile::exists(dossier->Fichier("tmp.tmp")));
+    QVERIFY(QDir(dossier->Chemin()).entryList({"tmp*"}, QDir::Files).isEmpty());
   }
 
   void longPathsAreShortenedWithoutAsking() {
@@ -132,19 +141,21 @@ class TestCataloguer : public QObject {
     const QStringList tout = Lignes(Catalogue());
     QCOMPARE(premier.size(), 3);
 
-    const QString liste = dossier->Fichier("tmp.tmp");
-    const QString journal = Catalogue() + "-wal";
-    QVERIFY(!QFile::exists(liste));
     QProcess processus;
     processus.setWorkingDirectory(dossier->Chemin());
     processus.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "PREMIER", "G:"});
     QVERIFY(processus.waitForStarted());
-    // During the walk: the list file is there. While reading: the list is whole and pages of
-    // the open transaction have spilled into the journal (beyond its 32-byte header, a MiB).
+    // Each run has a list file of its own.
+    const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(processus.processId()));
+    // During the walk: the list file is there. While reading: the list is whole and a
+    // thousand more read calls have been made since (a title is two reads).
+    qint64 lecturesListeEntiere = -1;
     const auto moment = [&] {
       const QFileInfo fichierListe(liste);
       if (!pendantLecture) return fichierListe.exists();
-      return fichierListe.size() == tailleListeGrand && QFileInfo(journal).size() > (1 << 20);
+      if (fichierListe.size() != tailleListeGrand) return false;
+      if (lecturesListeEntiere < 0) lecturesListeEntiere = AppelsLecture(processus.processId());
+      return AppelsLecture(processus.processId()) > lecturesListeEntiere + 1000;
     };
     QElapsedTimer attente;
     attente.start();

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <unistd.h>
 
 #include "core/catalogue.h"
 #include "core/demarrage.h"
@@ -9,6 +10,7 @@
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/montage.h"
 
 namespace {
 
@@ -138,14 +140,66 @@ class TestDemarrage : public QObject {
     QCOMPARE(Requete::NombreLignes(*etat.BaseCatalogue, "SELECT * FROM autre"), 0);
   }
 
+  // A catalogue on a read-only medium, or one the user may not write, is browsed as it is:
+  // nothing is created in it, the closing writes nothing, and its bytes never change.
+  void readOnlyCatalogueIsBrowsed_data() {
+    QTest::addColumn<bool>("support");
+    QTest::newRow("read-only medium") << true;
+    QTest::newRow("file and folder without write permission") << false;
+  }
+  void readOnlyCatalogueIsBrowsed() {
+    QFETCH(bool, support);
+    const QString programme = dossier->CreerDossier("programme");
+    std::unique_ptr<MontageTmpfs> montage;
+    if (support) {
+      montage = std::make_unique<MontageTmpfs>(programme, "4m");
+      if (!montage->Monte()) QSKIP("no file system can be mounted here");
+    } else if (geteuid() == 0) {
+      QSKIP("permissions are not enforced here (running as root)");
+    }
+    QDir::setCurrent(programme);
+    {
+      Etat etat;
+      Demarrer(etat);
+      AjouterCD(etat, "Vinyles", 3);
+      TerminerProgramme(etat);
+    }
+    const QString catalogue = programme + "/Tunevault.mdb";
+    if (support) {
+      QVERIFY(montage->LectureSeule());
+    } else {
+      QFile::setPermissions(catalogue, QFile::ReadOwner);
+      QFile::setPermissions(programme, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray avant = Empreinte(catalogue);
+    const QStringList fichiers = QDir(programme).entryList(QDir::Files);
+    {
+      Etat etat;
+      QCOMPARE(Demarrer(etat), QStringList({TousLesTitres, "Vinyles"}));
+      QVERIFY(etat.BaseCatalogue->LectureSeule());
+      QCOMPARE(Requete::NombreLignes(*etat.BaseCatalogue, "SELECT * FROM Listdonnees WHERE CONTIENT(Nom, ?)", {"titre"}),
+               3);
+      TerminerProgramme(etat);
+    }
+    QCOMPARE(Empreinte(catalogue), avant);
+    QCOMPARE(QDir(programme).entryList(QDir::Files), fichiers);
+    if (!support) QFile::setPermissions(programme, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
   void closingDeletesTheTemporaryFilesAndKeepsStatistics() {
     Etat etat;
     Demarrer(etat);
     AjouterCD(etat, "CD", 3);
-    dossier->CreerFichier("tmp.tmp", "D:\\a.mp3\r\n");
+    const QString propre = CheminFichierListe(etat);
+    QVERIFY(propre.startsWith(dossier->Chemin()));
+    EcrireFichier(propre, "D:\\a.mp3\r\n");
+    // Another program working in the same directory keeps its own list.
+    const QString autre = dossier->CreerFichier("tmp-999999999.tmp", "E:\\b.mp3\r\n");
+    QVERIFY(propre != autre);
     dossier->CreerFichier("Tunevault.m3u", "/x/a.mp3\r\n");
     TerminerProgramme(etat);
-    QVERIFY(!QFile::exists(dossier->Fichier("tmp.tmp")));
+    QVERIFY(!QFile::exists(propre));
+    QVERIFY(QFile::exists(autre));
     QVERIFY(!QFile::exists(dossier->Fichier("Tunevault.m3u")));
     QVERIFY(!etat.BaseCatalogue);
     TerminerProgramme(etat);  // nothing left to delete: no failure

@@ -1,9 +1,12 @@
 #include "platform/lecteurs/erreures.h"
 
+#include <cerrno>
+
 QString DescriptionErreurES(int numero) {
   switch (numero) {
     case NomFichierIncorrect: return QStringLiteral("Nom ou numéro de fichier incorrect");
     case FichierIntrouvable: return QStringLiteral("Fichier introuvable");
+    case DisquePlein: return QStringLiteral("Disque plein");
     case PeripheriqueIndisponible: return QStringLiteral("Périphérique non disponible");
     case PermissionRefusee: return QStringLiteral("Permission refusée");
     case DisqueNonPret: return QStringLiteral("Disque non prêt");
@@ -14,3 +17,18 @@ QString DescriptionErreurES(int numero) {
 }
 
 void LeverErreurES(int numero) { throw ErreurES(numero, DescriptionErreurES(numero)); }
+
+int NumeroErreurSysteme(int erreurSysteme) {
+  switch (erreurSysteme) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return DisquePlein;
+    case EACCES:
+    case EPERM:
+    case EROFS: return PermissionRefusee;
+    case ENOENT: return FichierIntrouvable;
+  }
+  return ErreurAccesChemin;
+}

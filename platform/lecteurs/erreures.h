@@ -4,7 +4,7 @@
 
 // A failing file or drive operation, numbered as the program's callers expect:
 // 52 bad file name, 53 file not found, 70 permission denied, 71 drive not ready,
-// 68 no such drive, 76 path not found, 75 other input/output failure.
+// 61 disk full, 68 no such drive, 76 path not found, 75 other input/output failure.
 struct ErreurES : std::runtime_error {
   ErreurES(int numero, const QString& description)
       : std::runtime_error(description.toStdString()), Numero(numero), Description(description) {}
@@ -15,6 +15,7 @@ struct ErreurES : std::runtime_error {
 enum NumeroErreurES : int {
   NomFichierIncorrect = 52,
   FichierIntrouvable = 53,
+  DisquePlein = 61,
   PeripheriqueIndisponible = 68,
   PermissionRefusee = 70,
   DisqueNonPret = 71,
@@ -24,4 +25,6 @@ enum NumeroErreurES : int {
 
 // The French description of a numbered failure.
 QString DescriptionErreurES(int numero);
+// The numbered failure of a system call that failed with this errno.
+int NumeroErreurSysteme(int erreurSysteme);
 [[noreturn]] void LeverErreurES(int numero);

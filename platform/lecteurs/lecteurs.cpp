@@ -39,6 +39,18 @@ std::optional<quint64> Peripherique(const QString& cheminNatif) {
 #endif
 }
 
+// A name decoded from bytes that are not UTF-8 holds U+FFFD and names no file any more
+// (a real U+FFFD in a name is valid UTF-8, and that file is still there).
+bool NomIllisible(const QFileInfo& entree) {
+  if (!entree.fileName().contains(QChar::ReplacementCharacter)) return false;
+#ifdef Q_OS_UNIX
+  struct stat etat {};
+  return ::lstat(QFile::encodeName(entree.filePath()).constData(), &etat) != 0;
+#else
+  return false;
+#endif
+}
+
 bool Listable(const QFileInfo& dossier) { return dossier.isDir() && dossier.isReadable() && dossier.isExecutable(); }
 
 // "<letter>: <type> <native folder>" a line; a bad line or a letter given twice is skipped.
@@ -151,6 +163,10 @@ DossierLecteur ServiceLecteurs::Dossier(const QString& cheminLecteur) {
   while (entrees.hasNext()) {
     entrees.next();
     const QFileInfo entree = entrees.fileInfo();
+    if (NomIllisible(entree)) {
+      (entree.isDir() ? dossier.DossiersIllisibles : dossier.FichiersIllisibles) << entree.fileName();
+      continue;
+    }
     // A linked folder could lead the walk round in circles; pipes, sockets, devices and
     // broken links hold no audio.
     if (entree.isDir() && !entree.isSymLink()) {

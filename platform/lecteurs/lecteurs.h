@@ -19,11 +19,15 @@ struct Lecteur {
 };
 
 // A folder as the walk sees it: its drive-form path (a drive root ends with "\"), then the
-// names of its files and sub-folders in the order the system enumerates them.
+// names of its files and sub-folders in the order the system enumerates them. A native name
+// that is not valid UTF-8 cannot be reached again through its decoded form: it is set apart,
+// as decoded, so the user can be told.
 struct DossierLecteur {
   QString Chemin;
   QStringList Fichiers;
   QStringList SousDossiers;
+  QStringList FichiersIllisibles;
+  QStringList DossiersIllisibles;
 };
 
 // The file-system service. It is the only code that knows native paths: the rest of the

@@ -8,10 +8,22 @@
 // open read statement never makes a write fail with "database is locked".
 class BaseSqlite {
  public:
-  // Opens (creating when missing) the file at this native path; throws ErreurSqlite.
-  explicit BaseSqlite(const QString& cheminNatif);
+  enum class Ouverture {
+    LectureEcriture,  // created when missing
+    LectureSeule,
+    // A file on a read-only medium: no lock and no -shm file can be made there, and nobody
+    // can change it meanwhile.
+    Immuable,
+  };
+  // How long a statement waits for another program's lock before it fails with SQLITE_BUSY.
+  static constexpr int AttenteVerrouMs = 5000;
+
+  // Opens the file at this native path; throws ErreurSqlite.
+  explicit BaseSqlite(const QString& cheminNatif, Ouverture ouverture = Ouverture::LectureEcriture);
 
   sqlite3* Connexion() const { return connexion.get(); }
+  bool LectureSeule() const { return sqlite3_db_readonly(connexion.get(), "main") == 1; }
+  void ChoisirAttenteVerrou(int millisecondes) { sqlite3_busy_timeout(connexion.get(), millisecondes); }
   // Runs statements that take no values (schema text); throws ErreurSqlite.
   void Executer(const char* sql);
   [[noreturn]] void Echec(int code) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class BaseSqlite;
 
@@ -6,7 +7,16 @@ class BaseSqlite;
 // an exception or a cancel leaves the catalogue as it was.
 class Transaction {
  public:
-  explicit Transaction(BaseSqlite& base);
+  // Called between short waits while another program holds the catalogue; false gives up
+  // (the constructor then throws the engine's SQLITE_BUSY).
+  using Patienter = std::function<bool()>;
+
+  // Without `patienter`, waits as long as the connection's lock timeout allows.
+  explicit Transaction(BaseSqlite& base, const Patienter& patienter = {});
+  // A deferred transaction takes no lock before it writes: rows gathered in a temporary
+  // table this way never keep another program from writing the catalogue.
+  struct Differee {};
+  Transaction(BaseSqlite& base, Differee);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
 #include "scan/cataloguercd.h"
 #include "testsupport/cataloguetest.h"
@@ -434,14 +435,23 @@ class TestCataloguerCD : public QObject {
     VerifierInchange();
   }
 
-  // The engine fails after the first row: Cancel keeps the old CD, Retry stores each row once.
-  void failureWhileReading_data() {
+  // The engine fails after the first row is read, or when the rows replace the CD: Cancel
+  // keeps the old CD, Retry stores each row once. A failed reading is walked again; a failed
+  // writing writes the rows already read, without reading the drive twice.
+  void failureWhileReadingOrWriting_data() {
     QTest::addColumn<bool>("reessayer");
-    QTest::newRow("Cancel") << false;
-    QTest::newRow("Retry") << true;
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("analyses");
+    // A reading of the four files shows 25, 50, 75 and 100 %; one stopped at 25 % shows one.
+    QTest::newRow("reading, Cancel") << false << "temp.MorceauxLus" << 1;
+    QTest::newRow("reading, Retry") << true << "temp.MorceauxLus" << 1 + 4;
+    QTest::newRow("writing, Cancel") << false << "main.Listdonnees" << 4;
+    QTest::newRow("writing, Retry") << true << "main.Listdonnees" << 4;
   }
-  void failureWhileReading() {
+  void failureWhileReadingOrWriting() {
     QFETCH(bool, reessayer);
+    QFETCH(QString, table);
+    QFETCH(int, analyses);
     for (int i = 0; i < 4; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
     Utilisateur2 utilisateur;
     utilisateur.Questions = {true};
@@ -451,13 +461,19 @@ class TestCataloguerCD : public QObject {
       if (pourcentage != 25 || panne) return;
       panne = true;
       etat->BaseCatalogue->Executer(
-          "CREATE TEMP TRIGGER panne BEFORE INSERT ON main.Listdonnees BEGIN SELECT RAISE(ABORT, 'panne'); END");
+          QString("CREATE TEMP TRIGGER panne BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'panne'); END")
+              .arg(table)
+              .toUtf8());
     };
     utilisateur.AvantErreur = [&](int) { etat->BaseCatalogue->Executer("DROP TRIGGER IF EXISTS temp.panne"); };
     const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
-    QCOMPARE(utilisateur.Demandes.last(), QString("Erreur ! | panne"));
+    // The user reads French, never the engine's own words.
+    QCOMPARE(utilisateur.Demandes.last(), "Erreur ! | " + DescriptionSqlite(SQLITE_CONSTRAINT_TRIGGER));
+    QVERIFY(!utilisateur.Demandes.last().contains("panne"));
+    QCOMPARE(utilisateur.Analyses().size(), analyses);
     if (!reessayer) {
       QCOMPARE(stockes, 0);
+      QCOMPARE(etat->Abandon.load(), 1);
       VerifierInchange();
       return;
     }
@@ -465,6 +481,63 @@ class TestCataloguerCD : public QObject {
     QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\0.mp3", "[CD]\\Neuf\\1.mp3", "[CD]\\Neuf\\2.mp3",
                                              "[CD]\\Neuf\\3.mp3"}));
     QCOMPARE(NombreLignes(), qint64(4 + Autre.size()));
+  }
+
+  // Another program holds the catalogue while the rows would replace the CD: the wait is
+  // shown and the cataloguing ends once the other has committed; a wait given up is a
+  // failure with Retry and Cancel, and Cancel leaves everything as it was.
+  void waitsForAnotherProgram_data() {
+    QTest::addColumn<int>("attentesAvantLiberation");
+    QTest::addColumn<QList<bool>>("erreurs");
+    QTest::addColumn<bool>("stocke");
+    QTest::newRow("the other commits during the wait") << 3 << QList<bool>{} << true;
+    QTest::newRow("given up, then Retry") << 3 << QList<bool>{true} << true;
+    QTest::newRow("given up, then Cancel") << -1 << QList<bool>{false} << false;
+  }
+  void waitsForAnotherProgram() {
+    QFETCH(int, attentesAvantLiberation);
+    QFETCH(QList<bool>, erreurs);
+    QFETCH(bool, stocke);
+    for (int i = 0; i < 2; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
+    auto autre = std::make_unique<BaseSqlite>(dossier->Fichier(NomFichierCatalogue));
+    autre->Executer("BEGIN IMMEDIATE");
+    autre->Executer("INSERT INTO Listdonnees (Nom, Compilation, Type) VALUES ('Autre - Encore', 'AUTRE', 'MP3')");
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    utilisateur.Erreurs = erreurs;
+    const bool abandonner = !erreurs.isEmpty();
+    utilisateur.Attente = [&](qint64) {
+      // The first wait is given up when the script says so; the other commits later.
+      if (abandonner && utilisateur.Attentes == 1) return false;
+      if (utilisateur.Attentes == attentesAvantLiberation + (abandonner ? 1 : 0)) autre->Executer("COMMIT");
+      return true;
+    };
+    const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
+    QVERIFY(utilisateur.Progressions.contains(TexteCatalogueOccupeAttente));
+    if (abandonner) QCOMPARE(utilisateur.Demandes.last(), "Erreur ! | " + TexteCatalogueOccupe);
+    if (!stocke) {
+      QCOMPARE(stockes, 0);
+      VerifierInchange();
+      return;
+    }
+    QCOMPARE(stockes, 2);
+    QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\0.mp3", "[CD]\\Neuf\\1.mp3"}));
+    QCOMPARE(Lignes("AUTRE").size(), 2);
+  }
+
+  void readOnlyCatalogueIsNeverChanged() {
+    Fichier(dossierD, "a.mp3", Mp3("A"));
+    etat->BaseCatalogue = std::make_unique<BaseSqlite>(dossier->Fichier(NomFichierCatalogue),
+                                                       BaseSqlite::Ouverture::LectureSeule);
+    Utilisateur2 utilisateur;
+    try {
+      Cataloguer(utilisateur, "ALBUM", "D:");
+      QFAIL("a read-only catalogue was changed");
+    } catch (const ErreurSqlite& erreur) {
+      QCOMPARE(erreur.Message, TexteLectureSeule);
+    }
+    QVERIFY(utilisateur.Demandes.isEmpty());
+    VerifierInchange();
   }
 
   void unknownDriveIsAnError() {
