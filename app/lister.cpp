@@ -24,6 +24,7 @@ struct ErreurOption {
 OptionsListe LireOptions(const QStringList& arguments) {
   OptionsListe options;
   options.Choix.LigneCD = 0;
+  options.Choix.LectureEntiere = true;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& option = arguments[i];
     const auto valeur = [&]() -> QString {
@@ -99,7 +100,7 @@ int Lister(Etat& etat, const QStringList& arguments) {
   // A walk over every row reads the whole order's index: mapped pages spare a read call each.
   etat.BaseCatalogue->Executer("PRAGMA mmap_size = 2147418112");
   SortieStandard sortie;
-  ParcourirListe(*etat.BaseCatalogue, ConstruireRequeteListe(options.Choix, formats), options.Choix.Chemin,
+  ParcourirListe(*etat.BaseCatalogue, RequeteListeCatalogue(*etat.BaseCatalogue, options.Choix, formats), options.Choix.Chemin,
                  etat.LecteurCD, [&](QByteArrayView ligne) {
                    sortie.Ecrire(ligne);
                    sortie.Ecrire("\r\n");

@@ -1,23 +1,52 @@
 #include "core/requeteliste.h"
 
 #include <QStringList>
+#include <algorithm>
+
+#include "platform/sqlite/requete.h"
+
+namespace {
+
+// The engine's NOCASE, which the Type column compares with: ASCII letters fold, every other
+// character must be the same. A null type (no type, or not text) matches nothing.
+bool MemeType(const QString& stocke, const QString& extension) {
+  if (stocke.isNull() || stocke.size() != extension.size()) return false;
+  const auto majuscule = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+  for (qsizetype i = 0; i < stocke.size(); ++i)
+    if (majuscule(stocke[i].unicode()) != majuscule(extension[i].unicode())) return false;
+  return true;
+}
+
+bool ToutSelectionne(const QStringList& presents, const QStringList& selection) {
+  return std::all_of(presents.begin(), presents.end(), [&selection](const QString& type) {
+    return std::any_of(selection.begin(), selection.end(),
+                       [&type](const QString& extension) { return MemeType(type, extension); });
+  });
+}
+
+QString Ou(const QString& conditions) {
+  return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions;
+}
+
+}  // namespace
 
 QString RequeteListe::Selection(const QString& champs) const {
-  QString sql = QStringLiteral("SELECT %1 FROM Listdonnees WHERE %2").arg(champs, Conditions);
+  QString sql = QStringLiteral("SELECT %1 FROM Listdonnees").arg(champs) + Ou(Conditions);
   if (!Ordre.isEmpty()) sql += QLatin1Char(' ') + Ordre;
   return sql;
 }
 
 QString RequeteListe::Compte() const {
-  return QStringLiteral("SELECT COUNT(*) FROM Listdonnees WHERE ") + ConditionsCompte;
+  return QStringLiteral("SELECT COUNT(*) FROM Listdonnees") + Ou(ConditionsCompte);
 }
 
-RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats& formats) {
+RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats& formats,
+                                    const std::optional<QStringList>& typesPresents) {
   RequeteListe requete;
   requete.ChampAffiche = choix.Chemin ? QStringLiteral("Fichier") : QStringLiteral("Nom");
   if (choix.NomDuCD) requete.ChampAffiche += QStringLiteral("compil");
 
-  QVariantList types;
+  QStringList types;
   for (int i = 0; i <= formats.DernierFormat; ++i)
     if (formats.SelFormat[i][0] == 1) types << formats.ExtFormat[i];
   if (types.isEmpty()) {
@@ -37,8 +66,22 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
     conditions << QStringLiteral("(CONTIENT(Nom, ?%1) OR CONTIENT(Fichier, ?%1))").arg(requete.Valeurs.size() + 1);
     requete.Valeurs << recherche;
   }
-  const QString enTete = conditions.isEmpty() ? QString() : conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
-  requete.Valeurs += types;
+  static const char* const colonnes[] = {"", "Nom", "Fichier", "Taille"};
+  if (choix.Tri >= 1 && choix.Tri <= 3) {
+    const QString colonne = QString::fromLatin1(colonnes[choix.Tri]);
+    // "+" keeps the column's collation but leaves its index alone; Type and rowid give equal
+    // values the order that index gives them.
+    requete.Ordre = choix.LectureEntiere && !recherche.isEmpty()
+                        ? QStringLiteral("ORDER BY +%1, +Type, rowid").arg(colonne)
+                        : QStringLiteral("ORDER BY ") + colonne;
+  }
+  const QString et = QStringLiteral(" AND ");
+  if (typesPresents && ToutSelectionne(*typesPresents, types)) {
+    requete.Conditions = requete.ConditionsCompte = conditions.join(et);
+    return requete;
+  }
+  const QString enTete = conditions.isEmpty() ? QString() : conditions.join(et) + et;
+  for (const QString& type : types) requete.Valeurs << type;
   QStringList marques;
   for (int i = 0; i < types.size(); ++i) marques << QStringLiteral("?");
   const QString filtre = QStringLiteral("Type IN (%1)").arg(marques.join(QLatin1Char(',')));
@@ -46,9 +89,35 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
   // the way; over the whole catalogue that index is what counts fastest.
   requete.Conditions = enTete + QLatin1Char('+') + filtre;
   requete.ConditionsCompte = enTete + (conditions.isEmpty() ? filtre : QLatin1Char('+') + filtre);
-  static const char* const ordres[] = {"", "ORDER BY Nom", "ORDER BY Fichier", "ORDER BY Taille"};
-  if (choix.Tri >= 1 && choix.Tri <= 3) requete.Ordre = QString::fromLatin1(ordres[choix.Tri]);
   return requete;
+}
+
+QStringList LireTypesPresents(BaseSqlite& base, qsizetype maximum) {
+  QStringList types;
+  if (!Requete(base, QStringLiteral("SELECT 1 FROM Listdonnees WHERE Type IS NULL LIMIT 1")).Fin()) types << QString();
+  // Each seek lands on the first row of the next type (the column's NOCASE puts every letter
+  // case of a type together), whatever the number of rows of each.
+  const auto garder = [&types, maximum](const Requete& type) {
+    if (type.Fin() || types.size() > maximum) return false;
+    if (type.Texte(1) != QLatin1String("text")) {  // a blob sorts after every text
+      types << QString();
+      return false;
+    }
+    types << type.Texte(0);
+    return types.size() <= maximum;
+  };
+  const QString saut = QStringLiteral("SELECT Type, typeof(Type) FROM Listdonnees WHERE Type %1 ORDER BY Type LIMIT 1");
+  if (!garder(Requete(base, saut.arg(QStringLiteral(">= ''"))))) return types;
+  Requete suivant(base, saut.arg(QStringLiteral("> ?")), {types.last()});
+  while (garder(suivant)) suivant.Relancer({types.last()});
+  return types;
+}
+
+RequeteListe RequeteListeCatalogue(BaseSqlite& base, const ChoixListe& choix, const TableFormats& formats) {
+  qsizetype selectionnes = 0;
+  for (int i = 0; i <= formats.DernierFormat; ++i) selectionnes += formats.SelFormat[i][0] == 1;
+  if (selectionnes == 0) return ConstruireRequeteListe(choix, formats);
+  return ConstruireRequeteListe(choix, formats, LireTypesPresents(base, selectionnes));
 }
 
 QString TexteCompteur(qint64 nombre) {

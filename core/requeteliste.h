@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 #include "settings/tableformats.h"
 
@@ -12,12 +14,15 @@ struct ChoixListe {
   int Tri = 1;               // 1 title, 2 path, 3 size, 0 no order
   bool Chemin = false;       // Check1: show the path
   bool NomDuCD = false;      // Check3: show the CD name behind it
+  // Every row is read at once (the lister word), not a screen at a time: a search then sorts
+  // what it finds, cheaper than walking the order's index with a table lookup a row.
+  bool LectureEntiere = false;
 };
 
 // One track list query: its conditions, values and order, and the field the list shows.
 // Texts go to the engine as bound values only.
 struct RequeteListe {
-  QString Conditions;        // what follows WHERE, "+Type" so the order's index can serve
+  QString Conditions;        // what follows WHERE (none: every row), "+Type" so the order's index can serve
   QString ConditionsCompte;  // the same conditions for counting, free to use the Type index
   QVariantList Valeurs;
   QString Ordre;             // "ORDER BY ..." or empty
@@ -28,8 +33,20 @@ struct RequeteListe {
 };
 
 // The query of the choices (the list of CD names has a row chosen). With no format selected
-// it asks for the rows of type "X": none, unless a row of that type exists.
-RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats& formats);
+// it asks for the rows of type "X": none, unless a row of that type exists. `typesPresents`,
+// when known, are the catalogue's types (LireTypesPresents): when each of them is selected no
+// row can fail the format filter, and it is left out.
+RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats& formats,
+                                    const std::optional<QStringList>& typesPresents = std::nullopt);
+
+class BaseSqlite;
+// The catalogue's distinct types (one for all letter cases of a type), found by seeks on
+// the Type index; a null string stands for rows of no type or of a type that is not text.
+// Stops after `maximum` + 1 types: beyond the number selected, one is surely not selected.
+QStringList LireTypesPresents(BaseSqlite& base, qsizetype maximum);
+// The query of the choices with the catalogue's types read first: what the list and the
+// lister word run.
+RequeteListe RequeteListeCatalogue(BaseSqlite& base, const ChoixListe& choix, const TableFormats& formats);
 
 // " 1 morceau.", " 2 morceaux.", "Aucun morceau.".
 QString TexteCompteur(qint64 nombre);

@@ -6,7 +6,7 @@
 std::optional<QString> ActualiserListe(Etat& etat, const ChoixListe& choix, ModeleMorceaux& Data1) {
   etat.ListeArmee = 0;
   if (choix.LigneCD == -1) return std::nullopt;
-  Data1.Definir(*etat.BaseCatalogue, ConstruireRequeteListe(choix, etat.Formats));
+  Data1.Definir(*etat.BaseCatalogue, RequeteListeCatalogue(*etat.BaseCatalogue, choix, etat.Formats));
   return TexteCompteur(Data1.Nombre());
 }
 

@@ -64,6 +64,10 @@ class TestLister : public QObject {
     QTest::newRow("one format") << d << QStringList{"--formats", "OGG"} << QStringList{"ZZ Top - ROCK"};
     QTest::newRow("a format outside the table, lower case")
         << d << QStringList{"--formats", "xyz,Flac"} << QStringList{"Beatles - Help", "Inconnu"};
+    QTest::newRow("every stored format asked for, one outside the table")
+        << d << QStringList{"--formats", "mp3,OGG,FLAC,WAV,XYZ"}
+        << QStringList{"[Live] Concert", "abba - Rock me", "Beatles - Help", "Inconnu", "Signes ' \" % _ * fin",
+                       "Signes ' \" % _ Z fin", "Signes ' \" 100 x * fin", "ZZ Top - ROCK", "Été indien"};
     QTest::newRow("search in titles and paths, any case")
         << d << QStringList{"--chercher", "rock"}
         << QStringList{"abba - Rock me", "Beatles - Help", "ZZ Top - ROCK"};

@@ -111,6 +111,29 @@ class TestActualiserListe : public QObject {
     QCOMPARE(Textes(), (QStringList{"ballade", QString::fromUtf8("L'été \"chaud\""), "Rock Lobster", "ROCK steady"}));
   }
 
+  // The row of type "T" shows only when that type is selected too, whether or not the
+  // format filter is left out.
+  void typeOutsideTheTable_data() {
+    QTest::addColumn<bool>("choisi");
+    QTest::addColumn<QString>("compteur");
+    QTest::addColumn<QStringList>("attendu");
+    const QString ete = QString::fromUtf8("L'été \"chaud\"");
+    QTest::newRow("selected: every stored type is") << true << " 7 morceaux."
+        << QStringList{"apache", "ballade", ete, "Rock Lobster", "ROCK steady", "temp", "Zebra or Lion"};
+    QTest::newRow("in the table, not selected") << false << " 6 morceaux."
+        << QStringList{"apache", "ballade", ete, "Rock Lobster", "ROCK steady", "Zebra or Lion"};
+  }
+  void typeOutsideTheTable() {
+    QFETCH(bool, choisi);
+    QFETCH(QString, compteur);
+    QFETCH(QStringList, attendu);
+    TableFormats& formats = etat->Formats;
+    formats.ExtFormat[++formats.DernierFormat] = QStringLiteral("T");
+    formats.SelFormat[formats.DernierFormat][0] = choisi;
+    QCOMPARE(*ActualiserListe(*etat, {0, "", "", 1, false, false}, *Data1), compteur);
+    QCOMPARE(Textes(), attendu);
+  }
+
   void noCdRowKeepsTheList() {
     ActualiserListe(*etat, {2, "Beta", "", 1, false, false}, *Data1);
     etat->ListeArmee = 1;
