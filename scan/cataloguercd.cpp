@@ -1,8 +1,6 @@
 #include "scan/cataloguercd.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
 #include <optional>
 
 #include "core/catalogue.h"
@@ -15,6 +13,7 @@
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
 #include "scan/extensionsconnues.h"
+#include "scan/lignesliste.h"
 #include "scan/listerfichiers.h"
 #include "tags/lecture.h"
 #include "tags/liretitre.h"
@@ -86,7 +85,7 @@ const char* const TableLus =
 class Analyse {
  public:
   Analyse(Etat& etat, Utilisateur& utilisateur, bool estCD, const QString& racine)
-      : etat(etat), utilisateur(utilisateur), estCD(estCD), racine(racine.toUtf8()), extensions(etat.Formats),
+      : etat(etat), utilisateur(utilisateur), estCD(estCD), racine(racine), extensions(etat.Formats),
         ajout(*etat.BaseCatalogue, QStringLiteral("MorceauxLus")) {}
 
   // Reads the list file to its end; false when the user cancelled meanwhile.
@@ -103,8 +102,7 @@ class Analyse {
   Etat& etat;
   Utilisateur& utilisateur;
   const bool estCD;
-  // The walked drive's "X:\": the only lines of the list file that name its files.
-  const QByteArray racine;
+  const QString racine;  // the walked drive's "X:\"
   const ExtensionsConnues extensions;
   AjoutMorceaux ajout;
   int lus = 0;
@@ -114,59 +112,13 @@ class Analyse {
   QElapsedTimer rythme;
 };
 
-// The list file, read through a buffer of its own, one line at a time.
-class LignesListe {
- public:
-  explicit LignesListe(const QString& chemin) : fichier(chemin) {
-    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) LeverErreurES(FichierIntrouvable);
-  }
-
-  // The next line without its CR LF (or LF); false at the end of the file.
-  bool Suivante(QByteArrayView& ligne) {
-    for (;;) {
-      const qsizetype saut = tampon.indexOf('\n', debut);
-      if (saut >= 0 || (fin && debut < tampon.size())) {
-        const qsizetype finLigne = saut >= 0 ? saut : tampon.size();
-        ligne = QByteArrayView(tampon).sliced(debut, finLigne - debut);
-        if (ligne.endsWith('\r')) ligne.chop(1);
-        debut = finLigne + 1;
-        return true;
-      }
-      if (fin) return false;
-      Remplir();
-    }
-  }
-
- private:
-  static constexpr qint64 Bloc = 1 << 16;
-
-  // Keeps the start of a line cut by the last block and reads the next block after it.
-  void Remplir() {
-    tampon.remove(0, debut);
-    debut = 0;
-    const qsizetype garde = tampon.size();
-    tampon.resize(garde + Bloc);
-    const qint64 lus = fichier.read(tampon.data() + garde, Bloc);
-    if (lus < 0) LeverErreurES(ErreurAccesChemin);
-    tampon.resize(garde + lus);
-    fin = lus == 0;
-  }
-
-  QFile fichier;
-  QByteArray tampon;
-  qsizetype debut = 0;
-  bool fin = false;
-};
-
 bool Analyse::LireListe(const QString& fichierListe) {
-  LignesListe lignes(fichierListe);
+  LignesListe lignes(fichierListe, racine);
   rythme.start();
-  QByteArrayView ligne;
-  while (lignes.Suivante(ligne)) {
-    // A line that is not a path of the walked drive can only be damage: never another file.
-    if (!ligne.startsWith(racine) || ligne.size() == racine.size()) continue;
+  QString chemin;
+  while (lignes.Suivante(chemin)) {
     ++lus;
-    Cataloguer(QString::fromUtf8(ligne));
+    Cataloguer(chemin);
     if (!Avancer()) return false;
   }
   return true;

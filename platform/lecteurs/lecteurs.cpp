@@ -7,8 +7,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -39,17 +42,38 @@ std::optional<quint64> Peripherique(const QString& cheminNatif) {
 #endif
 }
 
-// A name decoded from bytes that are not UTF-8 holds U+FFFD and names no file any more
-// (a real U+FFFD in a name is valid UTF-8, and that file is still there).
-bool NomIllisible(const QFileInfo& entree) {
-  if (!entree.fileName().contains(QChar::ReplacementCharacter)) return false;
 #ifdef Q_OS_UNIX
-  struct stat etat {};
-  return ::lstat(QFile::encodeName(entree.filePath()).constData(), &etat) != 0;
-#else
-  return false;
-#endif
+// The folder's entries straight from the system, in the order it gives them: Qt's own
+// listing silently leaves out a name that is not valid UTF-8, which must be counted instead.
+void ListerEntrees(const QString& natif, std::optional<quint64> peripherique, DossierLecteur& dossier) {
+  const QByteArray chemin = QFile::encodeName(natif);
+  std::unique_ptr<DIR, int (*)(DIR*)> flux(::opendir(chemin.constData()), ::closedir);
+  if (!flux) LeverErreurES(PermissionRefusee);
+  const int descripteur = ::dirfd(flux.get());
+  while (const dirent* entree = ::readdir(flux.get())) {
+    const QByteArray octets(entree->d_name);
+    if (octets == "." || octets == "..") continue;
+    struct stat lien {};
+    if (::fstatat(descripteur, entree->d_name, &lien, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    // A linked folder could lead the walk round in circles; a linked file is a file; pipes,
+    // sockets, devices and broken links hold no audio.
+    struct stat cible = lien;
+    if (S_ISLNK(lien.st_mode) && ::fstatat(descripteur, entree->d_name, &cible, 0) != 0) continue;
+    const bool estDossier = S_ISDIR(lien.st_mode);
+    if (!estDossier && !S_ISREG(cible.st_mode)) continue;
+    const QString nom = QFile::decodeName(octets);
+    // Decoded and encoded again, a name that is not UTF-8 no longer names the same file.
+    if (QFile::encodeName(nom) != octets) {
+      (estDossier ? dossier.DossiersIllisibles : dossier.FichiersIllisibles) << nom;
+      continue;
+    }
+    // Another file system mounted here belongs to its own drive (on Linux C: is "/", and
+    // /proc, /sys or a disc's mount point must not be walked as part of it).
+    if (estDossier && peripherique && static_cast<quint64>(lien.st_dev) != *peripherique) continue;
+    (estDossier ? dossier.SousDossiers : dossier.Fichiers) << nom;
+  }
 }
+#endif
 
 bool Listable(const QFileInfo& dossier) { return dossier.isDir() && dossier.isReadable() && dossier.isExecutable(); }
 
@@ -159,23 +183,16 @@ DossierLecteur ServiceLecteurs::Dossier(const QString& cheminLecteur) {
   DossierLecteur dossier;
   const auto peripherique = Peripherique(natif);
   dossier.Chemin = QString(lecteur.Lettre) + QStringLiteral(":\\") + Reste(cheminLecteur);
+#ifdef Q_OS_UNIX
+  ListerEntrees(natif, peripherique, dossier);
+#else
   QDirIterator entrees(natif, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   while (entrees.hasNext()) {
     entrees.next();
     const QFileInfo entree = entrees.fileInfo();
-    if (NomIllisible(entree)) {
-      (entree.isDir() ? dossier.DossiersIllisibles : dossier.FichiersIllisibles) << entree.fileName();
-      continue;
-    }
-    // A linked folder could lead the walk round in circles; pipes, sockets, devices and
-    // broken links hold no audio.
-    if (entree.isDir() && !entree.isSymLink()) {
-      // Another file system mounted here belongs to its own drive (on Linux C: is "/", and
-      // /proc, /sys or a disc's mount point must not be walked as part of it).
-      if (peripherique && Peripherique(entree.filePath()) != peripherique) continue;
-      dossier.SousDossiers << entree.fileName();
-    }
+    if (entree.isDir() && !entree.isSymLink()) dossier.SousDossiers << entree.fileName();
     else if (entree.isFile()) dossier.Fichiers << entree.fileName();
   }
+#endif
   return dossier;
 }

@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 #include "core/catalogue.h"
 #include "core/demarrage.h"
@@ -523,6 +525,34 @@ class TestCataloguerCD : public QObject {
     QCOMPARE(stockes, 2);
     QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\0.mp3", "[CD]\\Neuf\\1.mp3"}));
     QCOMPARE(Lignes("AUTRE").size(), 2);
+  }
+
+  // Names holding line breaks must never bring in a file of another drive, nor one twice; a
+  // name that is not UTF-8 is left out and counted, the good files beside it stored.
+  void hostileNamesStoreOnlyTheDrivesOwnFiles() {
+    const QString dossierE = dossier->CreerDossier("disque_e");
+    dossier->EcrireLecteurs({"C: fixe " + dossierC, "D: cdrom " + dossierD, "E: fixe " + dossierE});
+    Fichier(dossierE, "secret.mp3", Mp3("Secret"));
+    Fichier(dossierD, "cible.mp3", Mp3("Cible"));
+    Fichier(dossierD, "saut\nE:secret.mp3", Mp3("Saut"));
+    Fichier(dossierD, "saut\nD:cible.mp3", Mp3("Saut"));
+    Fichier(dossierD, "saut\r\nD:cible.mp3", Mp3("Saut"));
+    Fichier(dossierD, "🎵 l'\"été\" 100%_\tx.mp3", Mp3("Emoji"));
+    Fichier(dossierD, "copie.mp3", Mp3("Copie"));
+    const QByteArray illisible = QFile::encodeName(dossierD) + "/caf\xe9.mp3";
+    const int descripteur = ::open(illisible.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(descripteur >= 0);
+    const QByteArray contenu = Mp3("Latin");
+    QCOMPARE(::write(descripteur, contenu.constData(), contenu.size()), ssize_t(contenu.size()));
+    ::close(descripteur);
+    Utilisateur2 utilisateur;
+    utilisateur.Questions = {true};
+    const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
+    ::unlink(illisible.constData());
+    QCOMPARE(stockes, 3);
+    QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\cible.mp3", "[CD]\\copie.mp3", "[CD]\\🎵 l'\"été\" 100%_\tx.mp3"}));
+    QCOMPARE(etat->NomsIllisibles, QStringList{"D:\\" + QFile::decodeName("caf\xe9.mp3")});
+    QCOMPARE(Textes(Lignes("AUTRE")), Textes(Autre));
   }
 
   void readOnlyCatalogueIsNeverChanged() {

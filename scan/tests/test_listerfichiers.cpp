@@ -2,11 +2,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/demarrage.h"
 #include "scan/listerfichiers.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/montage.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -109,12 +112,82 @@ class TestListerFichiers : public QObject {
     if (!monte) QSKIP("no file system could be mounted here: the link loop alone was checked");
   }
 
-  void backslashNamesAreSkipped() {
+  // A name with no drive form, or one that would split its line of the list file into other
+  // paths, is a bad file name: left out, files and folders alike.
+  void badNamesAreSkipped_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("backslash") << "mauvais\\nom.mp3";
+    QTest::newRow("line feed naming another drive") << "saut\nE:secret.mp3";
+    QTest::newRow("CR LF naming this drive") << "saut\r\nD:cible.mp3";
+    QTest::newRow("carriage return") << "retour\rD:\\x.mp3";
+    QTest::newRow("folder with a line feed") << "dossier\nD:/dedans.mp3";
+  }
+  void badNamesAreSkipped() {
+    QFETCH(QString, nom);
     Preparer();
     Fichier("bon.mp3");
-    Fichier("mauvais\\nom.mp3");
+    Fichier(nom);
     UtilisateurScripte utilisateur;
     QCOMPARE(Lister(utilisateur), QStringList{"D:\\bon.mp3"});
+    QCOMPARE(etat->NbFichiers, 1);
+    QVERIFY(etat->NomsIllisibles.isEmpty());
+  }
+
+  // Odd but valid names travel whole.
+  void oddNamesAreListedAsTheyAre() {
+    Preparer();
+    const QStringList noms = {"🎵 émoji.mp3", "l'\"air\".mp3", "100%.mp3", "a_b.mp3", "tab\tulation.mp3",
+                              " blanc devant.mp3", "Dossier ' \"%_/x.ogg", "fffd \uFFFD réel.mp3"};
+    for (const QString& nom : noms) Fichier(nom);
+    UtilisateurScripte utilisateur;
+    const QStringList lignes = Lister(utilisateur);
+    QStringList attendues;
+    for (const QString& nom : noms) attendues << "D:\\" + QString(nom).replace('/', '\\');
+    QCOMPARE(QSet<QString>(lignes.begin(), lignes.end()), QSet<QString>(attendues.begin(), attendues.end()));
+    QVERIFY(etat->NomsIllisibles.isEmpty());
+  }
+
+  // A name left by a system writing Latin-1 cannot be reached through its decoded form: it is
+  // left out and counted, an audio file by its extension and a folder for its whole tree.
+  void namesThatAreNotUtf8AreCounted() {
+    Preparer();
+    Fichier("bon.mp3");
+    Fichier("Album/bien.ogg");
+    const QByteArray racine = QFile::encodeName(lecteurD);
+    const QList<QByteArray> illisibles = {"caf\xe9.mp3", "Album/ann\xe9.flac", "notes\xe9.txt", "vieux\xe9/cach\xe9.mp3"};
+    QVERIFY(::mkdir(racine + "/vieux\xe9", 0755) == 0);
+    for (const QByteArray& nom : illisibles) QVERIFY(::close(::open(racine + "/" + nom, O_CREAT | O_WRONLY, 0644)) == 0);
+    UtilisateurScripte utilisateur;
+    const QStringList lignes = Lister(utilisateur);
+    // Qt could not remove these names with the temporary folder either.
+    for (const QByteArray& nom : illisibles) ::unlink(racine + "/" + nom);
+    ::rmdir(racine + "/vieux\xe9");
+
+    QCOMPARE(QSet<QString>(lignes.begin(), lignes.end()), QSet<QString>({"D:\\bon.mp3", "D:\\Album\\bien.ogg"}));
+    const QStringList comptes = etat->NomsIllisibles;
+    QCOMPARE(QSet<QString>(comptes.begin(), comptes.end()),
+             QSet<QString>({"D:\\" + QFile::decodeName("caf\xe9.mp3"), "D:\\Album\\" + QFile::decodeName("ann\xe9.flac"),
+                            "D:\\" + QFile::decodeName("vieux\xe9")}));
+    QVERIFY(comptes.first().contains(QChar::ReplacementCharacter));
+    QVERIFY(utilisateur.Demandes.isEmpty());
+  }
+
+  // A full disk under the list file ends the walk at once with "Disque plein", asking nothing.
+  void fullDiskEndsTheWalk() {
+    Preparer();
+    for (int i = 0; i < 300; ++i) Fichier(QString("%1/%2%3.mp3").arg(i % 10).arg(QString(200, QChar('a' + i % 26))).arg(i));
+    const QString plein = dossier->CreerDossier("plein");
+    MontageTmpfs montage(plein, "16k");
+    if (!montage.Monte()) QSKIP("no file system can be mounted here");
+    UtilisateurScripte utilisateur;
+    try {
+      ListerFichiers(*etat, utilisateur, plein + "/tmp.tmp", "D:\\");
+      QFAIL("the walk went on over a full disk");
+    } catch (const ErreurES& erreur) {
+      QCOMPARE(erreur.Numero, 61);
+      QCOMPARE(erreur.Description, QString("Disque plein"));
+    }
+    QVERIFY(utilisateur.Demandes.isEmpty());
   }
 
   // As root every folder can be read: the case runs again as an ordinary user.
