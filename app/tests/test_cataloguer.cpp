@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -5,6 +6,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <array>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/catalogue.h"
 #include "platform/sqlite/basesqlite.h"
@@ -12,6 +17,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/montage.h"
 
 namespace {
 
@@ -39,6 +45,12 @@ qint64 AppelsLecture(qint64 pid) {
   for (const QByteArray& ligne : io.readAll().split('\n'))
     if (ligne.startsWith("syscr:")) return ligne.mid(6).trimmed().toLongLong();
   return 0;
+}
+
+QByteArray Empreinte(const QString& chemin) {
+  QFile fichier(chemin);
+  fichier.open(QIODevice::ReadOnly);
+  return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
 }
 
 // The big tree of the kill test: 20,000 tracks in 200 folders.
@@ -124,6 +136,122 @@ class TestCataloguer : public QObject {
     QVERIFY2(execution.Erreurs.contains(message), qPrintable(execution.Erreurs));
     QCOMPARE(execution.Sortie, QByteArray());
     QCOMPARE(Lignes(Catalogue()), avant);
+  }
+
+  void unreadableNamesAreToldOnStandardError() {
+    EcrireFichier(dossierD + "/bon.mp3", Mp3("Bon"));
+    const QByteArray illisible = QFile::encodeName(dossierD) + "/caf\xe9.mp3";
+    QVERIFY(::close(::open(illisible.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"ALBUM", "D:"});
+    ::unlink(illisible.constData());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("1\n"));
+    QCOMPARE(execution.Erreurs, "Nom de fichier illisible ignoré : D:\\" + QFile::decodeName("caf\xe9.mp3") + "\n");
+  }
+
+  // A catalogue on a read-only medium is listed, and a cataloguing is refused in French with
+  // the file left byte for byte as it was.
+  void readOnlyCatalogueIsListedNeverChanged() {
+    const QString programme = dossier->CreerDossier("programme");
+    MontageTmpfs montage(programme, "4m");
+    if (!montage.Monte()) QSKIP("no file system can be mounted here");
+    QVERIFY(QFile::copy(dossier->Fichier("Tunevault.drives"), programme + "/Tunevault.drives"));
+    RemplirCatalogue(programme + "/Tunevault.mdb", Morceaux({{"Ancien - Un", "[CD]\\un.mp3", 100, "ALBUM", "MP3"}}));
+    EcrireFichier(dossierD + "/a.mp3", Mp3("A"));
+    QVERIFY(montage.LectureSeule());
+    const QByteArray avant = Empreinte(programme + "/Tunevault.mdb");
+    const ExecutionCli liste = LancerCli(QStringLiteral(CHEMIN_CLI), programme, {"lister"});
+    QCOMPARE(liste.Erreurs, QString());
+    QCOMPARE(liste.Sortie, QByteArray("Ancien - Un\r\n"));
+    const ExecutionCli refus = Lancer(programme, {"ALBUM", "D:"});
+    QCOMPARE(refus.Code, 1);
+    QCOMPARE(refus.Erreurs, "Le catalogue est en lecture seule : aucun changement n'est possible.\n");
+    QCOMPARE(Empreinte(programme + "/Tunevault.mdb"), avant);
+  }
+
+  // The program directory fills up while the list file is written, or while the rows reach
+  // the catalogue: the user is told "Disque plein" once, and the catalogue is as it was.
+  void fullDiskIsToldOnce_data() {
+    QTest::addColumn<QString>("lecteur");
+    QTest::addColumn<int>("fichiers");
+    QTest::newRow("while the list is written") << "G:" << 0;
+    QTest::newRow("while the rows are written") << "C:" << 2500;
+  }
+  void fullDiskIsToldOnce() {
+    QFETCH(QString, lecteur);
+    QFETCH(int, fichiers);
+    for (int i = 0; i < fichiers; ++i)
+      EcrireFichier(dossierC + QString("/%1/%2 %3.mp3").arg(i / 100).arg(QString(90, 'p')).arg(i),
+                    Mp3(QByteArray(28, 't') + QByteArray::number(i)));
+    const QString programme = dossier->CreerDossier("programme");
+    MontageTmpfs montage(programme, "640k");
+    if (!montage.Monte()) QSKIP("no file system can be mounted here");
+    QVERIFY(QFile::copy(dossier->Fichier("Tunevault.drives"), programme + "/Tunevault.drives"));
+    RemplirCatalogue(programme + "/Tunevault.mdb", Morceaux({{"Ancien - Un", "[CD]\\un.mp3", 100, "ALBUM", "MP3"}}));
+    const QStringList avant = Lignes(programme + "/Tunevault.mdb");
+    const ExecutionCli execution = Lancer(programme, {"NOUVEAU", lecteur});
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(execution.Erreurs.count("Disque plein"), 1);
+    QVERIFY2(execution.Erreurs.startsWith("Erreur ! Disque plein\n"), qPrintable(execution.Erreurs));
+    QCOMPARE(Lignes(programme + "/Tunevault.mdb"), avant);
+  }
+
+  // A cataloguing stopped during its walk holds no lock: another one runs meanwhile, and
+  // both end complete.
+  void stoppedCataloguingLetsAnotherRun() {
+    for (const char* nom : {"un.mp3", "deux.mp3"}) EcrireFichier(dossierC + "/" + nom, Mp3(nom));
+    QProcess premier;
+    premier.setWorkingDirectory(dossier->Chemin());
+    premier.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "GRAND", "G:"});
+    QVERIFY(premier.waitForStarted());
+    const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(premier.processId()));
+    QElapsedTimer attente;
+    attente.start();
+    while (!QFileInfo::exists(liste) && premier.state() == QProcess::Running && attente.elapsed() < 60000)
+      QThread::usleep(200);
+    QVERIFY(::kill(pid_t(premier.processId()), SIGSTOP) == 0);
+    const bool pendantMarche = QFileInfo(liste).size() < tailleListeGrand;
+    const ExecutionCli second = Lancer(dossier->Chemin(), {"PETIT", "C:"});
+    ::kill(pid_t(premier.processId()), SIGCONT);
+    QVERIFY(pendantMarche);
+    QCOMPARE(second.Erreurs, QString());
+    QCOMPARE(second.Sortie, QByteArray("2\n"));
+    QVERIFY(premier.waitForFinished(120000));
+    QCOMPARE(premier.exitCode(), 0);
+    QCOMPARE(premier.readAllStandardOutput(), QByteArray::number(NombreGrand) + "\n");
+    QCOMPARE(Lignes(Catalogue(), "PETIT").size(), 2);
+    QCOMPARE(Lignes(Catalogue(), "GRAND").size(), NombreGrand);
+    // Each removed its own list, never the other's.
+    QVERIFY(QDir(dossier->Chemin()).entryList({"tmp*"}, QDir::Files).isEmpty());
+  }
+
+  // Two cataloguings and a listing started together on an empty program directory: whoever
+  // creates the catalogue, the others wait for it, and both CDs are complete.
+  void firstUseByThreeProgramsAtOnce() {
+    for (int i = 0; i < 50; ++i) EcrireFichier(dossierC + QString("/c%1.mp3").arg(i), Mp3("C"));
+    for (int i = 0; i < 30; ++i) EcrireFichier(dossierD + QString("/d%1.mp3").arg(i), Mp3("D"));
+    for (int essai = 0; essai < 12; ++essai) {
+      DossierProgramme vide;
+      QVERIFY(QFile::copy(dossier->Fichier("Tunevault.drives"), vide.Fichier("Tunevault.drives")));
+      std::array<QProcess, 3> processus;
+      const std::array<QStringList, 3> arguments = {QStringList{"cataloguer", "CEUX DE C", "C:"},
+                                                    QStringList{"cataloguer", "CEUX DE D", "D:"},
+                                                    QStringList{"lister"}};
+      for (int i = 0; i < 3; ++i) {
+        processus[i].setWorkingDirectory(vide.Chemin());
+        processus[i].start(QStringLiteral(CHEMIN_CLI), arguments[i]);
+      }
+      for (int i = 0; i < 3; ++i) {
+        QVERIFY(processus[i].waitForFinished(60000));
+        const QString erreurs = QString::fromUtf8(processus[i].readAllStandardError());
+        QVERIFY2(!erreurs.contains("pas un catalogue utilisable"), qPrintable(erreurs));
+        QVERIFY2(processus[i].exitCode() == 0, qPrintable(arguments[i].join(' ') + ": " + erreurs));
+      }
+      QCOMPARE(processus[0].readAllStandardOutput(), QByteArray("50\n"));
+      QCOMPARE(processus[1].readAllStandardOutput(), QByteArray("30\n"));
+      QCOMPARE(Lignes(vide.Fichier(NomFichierCatalogue), "CEUX DE C").size(), 50);
+      QCOMPARE(Lignes(vide.Fichier(NomFichierCatalogue), "CEUX DE D").size(), 30);
+    }
   }
 
   // A cataloguing killed while it replaces a CD: the engine finds the catalogue whole and
