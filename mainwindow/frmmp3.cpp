@@ -65,7 +65,6 @@ void ChoisirOption(QRadioButton* option, bool choisie) {
   option->setAutoExclusive(true);
 }
 
-int ValeurCase(const QCheckBox* boite) { return static_cast<int>(boite->checkState()); }
 bool Cochee(const QCheckBox* boite) { return boite->checkState() == Qt::Checked; }
 
 // The player label is dark blue while a player is chosen, dark red when none is.
@@ -250,9 +249,9 @@ void FrmMP3::AppliquerReglages(const ReglagesAffichage& lus) {
   DonnerTailleExterieure(*this, etat.LargeurPrincipale, etat.HauteurPrincipale);
   List1->resize(etat.LargeurListeCD / TwipsParPixel, List1->height());
   DBList2->resize(etat.LargeurListeMorceaux / TwipsParPixel, DBList2->height());
-  Check1->setCheckState(static_cast<Qt::CheckState>(reglages.Check1));
-  Check3->setCheckState(static_cast<Qt::CheckState>(reglages.Check3));
-  CheckAutoRefresh->setCheckState(static_cast<Qt::CheckState>(reglages.CheckAutoRefresh));
+  Check1->setChecked(reglages.Check1);
+  Check3->setChecked(reglages.Check3);
+  CheckAutoRefresh->setChecked(reglages.CheckAutoRefresh);
   Formats->AfficherFormats();
   Label2->setText(etat.LecteurCD.left(1) + QStringLiteral(":\\"));
   Label2->adjustSize();
@@ -409,9 +408,9 @@ ReglagesAffichage FrmMP3::LireControles() const {
   lus.Option1 = Option1->isChecked();
   lus.Option2 = Option2->isChecked();
   lus.Option3 = Option3->isChecked();
-  lus.Check1 = ValeurCase(Check1);
-  lus.Check3 = ValeurCase(Check3);
-  lus.CheckAutoRefresh = ValeurCase(CheckAutoRefresh);
+  lus.Check1 = Cochee(Check1);
+  lus.Check3 = Cochee(Check3);
+  lus.CheckAutoRefresh = Cochee(CheckAutoRefresh);
   lus.Historique.clear();
   for (int i = 0; i < ComboRech->count(); ++i) lus.Historique << ComboRech->itemText(i);
   return lus;

@@ -24,6 +24,8 @@ class EcrivainLignes {
   void Entier(qint64 valeur);
   void Texte(const QString& valeur);
   void OuiNon(bool valeur) { Entier(valeur ? 255 : 0); }
+  // A check box: 1 ticked, 0 not (2 would be grayed).
+  void Case(bool cochee) { Entier(cochee ? 1 : 0); }
   // Writes through a temporary file renamed over the old one: a failed or interrupted
   // write never loses the previous file.
   bool Enregistrer(const QString& cheminNatif) const;

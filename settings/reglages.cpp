@@ -1,6 +1,5 @@
 #include "settings/reglages.h"
 
-#include <QFile>
 
 #include "core/demarrage.h"
 #include "settings/lignesreglages.h"
@@ -8,6 +7,11 @@
 namespace {
 
 constexpr int Min32 = INT32_MIN, Max32 = INT32_MAX;
+
+// A first start shows and copies every format, so a new catalogue shows its tracks.
+void ToutSelectionner(TableFormats& formats) {
+  for (int i = 0; i <= formats.DernierFormat; ++i) formats.SelFormat[i] = {1, 1};
+}
 
 bool LireFormats(LecteurLignes& lignes, TableFormats& formats) {
   const auto dernier = lignes.Entier(-1, TableFormats::Capacite - 1);
@@ -21,6 +25,8 @@ bool LireFormats(LecteurLignes& lignes, TableFormats& formats) {
   }
   formats.ExtFormat = lus.ExtFormat;
   formats.DernierFormat = *dernier;
+  // Selections the file cannot give stay selected, as at a first start.
+  ToutSelectionner(formats);
   for (int colonne = 0; colonne < 2; ++colonne)
     for (int i = 0; i <= *dernier; ++i) {
       const auto choix = lignes.Entier(0, 255);
@@ -68,9 +74,9 @@ struct Lecture {
     if (valeur) cible = *valeur != 0;
     return valeur.has_value();
   }
-  bool CaseACocher(int& cible) {
+  bool CaseACocher(bool& cible) {
     const auto valeur = lignes.Entier(0, 2);
-    if (valeur) cible = *valeur;
+    if (valeur) cible = *valeur != 0;
     return valeur.has_value();
   }
   bool Texte(QString& cible) {
@@ -118,12 +124,8 @@ void LireGroupes(LecteurLignes& lignes, Etat& etat, ReglagesAffichage& affichage
 
 ReglagesAffichage LireReglages(Etat& etat) {
   ReglagesAffichage affichage;
-  const QString chemin = etat.CheminAppli + NomFichierReglages;
-  if (!QFile::exists(chemin)) {
-    // A first start: every format is shown and copied, so a new catalogue shows its tracks.
-    for (int i = 0; i <= etat.Formats.DernierFormat; ++i) etat.Formats.SelFormat[i] = {1, 1};
-  }
-  LecteurLignes lignes(chemin);
+  ToutSelectionner(etat.Formats);
+  LecteurLignes lignes(etat.CheminAppli + NomFichierReglages);
   LireGroupes(lignes, etat, affichage);
   VerifierLecteurCD(etat);
   return affichage;
@@ -166,9 +168,9 @@ bool SauverReglages(const Etat& etat, const ReglagesAffichage& affichage) {
   ecrire.OuiNon(affichage.Option1);
   ecrire.OuiNon(affichage.Option2);
   ecrire.OuiNon(affichage.Option3);
-  ecrire.Entier(affichage.Check1);
-  ecrire.Entier(affichage.Check3);
-  ecrire.Entier(affichage.CheckAutoRefresh);
+  ecrire.Case(affichage.Check1);
+  ecrire.Case(affichage.Check3);
+  ecrire.Case(affichage.CheckAutoRefresh);
   ecrire.Entier(etat.OptionIgnorer);
   ecrire.Entier(etat.OptionDoublons);
   ecrire.Entier(etat.SansRepertoires);

@@ -19,7 +19,8 @@ struct ReglagesAffichage {
   int32_t CouleurTexte = CouleurSystemeTexte;
   int32_t CouleurFond = CouleurSystemeFond;
   bool Option1 = true, Option2 = false, Option3 = false;
-  int Check1 = 0, Check3 = 0, CheckAutoRefresh = 0;
+  // Two-state boxes: written 0 or 1; a grayed box (2) in the file reads as ticked.
+  bool Check1 = false, Check3 = false, CheckAutoRefresh = false;
   QStringList Historique;  // the search history, newest first
 };
 
@@ -27,8 +28,8 @@ inline const QString NomFichierReglages = QStringLiteral("Tunevault.ini");
 inline constexpr int MaxHistorique = 50;
 
 // Reads "Tunevault.ini" into the state and returns the window's part. A missing or damaged
-// file never stops the start: what was read before the damage is kept, the rest keeps its
-// default. Then the CD-ROM drive is verified.
+// file never stops the start: what was read before the damage is kept, the rest takes the
+// first start's values (every format selected). Then the CD-ROM drive is verified.
 ReglagesAffichage LireReglages(Etat& etat);
 // Writes every value in its place; false when the file could not be written (the previous
 // file is then kept whole).

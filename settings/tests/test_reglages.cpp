@@ -43,7 +43,7 @@ ReglagesAffichage Remplir(Etat& etat) {
   a.Gras = true; a.Italique = true; a.TaillePolice = 13;
   a.CouleurTexte = 0x0000FF; a.CouleurFond = -2147483643;
   a.Option1 = false; a.Option2 = false; a.Option3 = true;
-  a.Check1 = 1; a.Check3 = 2; a.CheckAutoRefresh = 1;
+  a.Check1 = true; a.Check3 = false; a.CheckAutoRefresh = true;
   a.Historique = QStringList{"rock", "  avec des blancs", "ÉTÉ"};
   return a;
 }
@@ -112,7 +112,7 @@ class TestReglages : public QObject {
     QCOMPARE(a.Gras, true); QCOMPARE(a.Italique, true); QCOMPARE(a.TaillePolice, 13);
     QCOMPARE(a.CouleurTexte, b.CouleurTexte); QCOMPARE(a.CouleurFond, b.CouleurFond);
     QCOMPARE(a.Option1, false); QCOMPARE(a.Option2, false); QCOMPARE(a.Option3, true);
-    QCOMPARE(a.Check1, 1); QCOMPARE(a.Check3, 2); QCOMPARE(a.CheckAutoRefresh, 1);
+    QCOMPARE(a.Check1, true); QCOMPARE(a.Check3, false); QCOMPARE(a.CheckAutoRefresh, true);
     QCOMPARE(lu.OptionIgnorer, uint8_t(2)); QCOMPARE(lu.OptionDoublons, uint8_t(1)); QCOMPARE(lu.SansRepertoires, uint8_t(1));
     QCOMPARE(lu.LecteurCD, QString("E:"));
     QCOMPARE(lu.DossierDestination, attendu.DossierDestination);
@@ -203,15 +203,15 @@ class TestReglages : public QObject {
 
     QCOMPARE(etat.Formats.DernierFormat, lu("HauteurInfoRech") ? 29 : 26);
     QCOMPARE(etat.Formats.ExtFormat[0], lu("HauteurInfoRech") ? QString("E00") : QString("669"));
-    // A damaged file is no first start: its selections stay as read, or unselected.
-    QCOMPARE(etat.Formats.SelFormat[1][0], uint8_t(lu("HauteurInfoRech") ? 1 : 0));
+    // Selections as read, or every one selected when they could not be read.
+    QCOMPARE(etat.Formats.SelFormat[2], (std::array<uint8_t, 2>{uint8_t(lu("HauteurInfoRech") ? 0 : 1), 1}));
     QCOMPARE(etat.HauteurInfoRech, lu("HauteurInfoRech") ? 5002 : Etat().HauteurInfoRech);
     QCOMPARE(etat.HauteurPrincipale, lu("NomPlayerCourant") ? 9003 : Etat().HauteurPrincipale);
     QCOMPARE(etat.NomPlayerCourant, lu("NomPlayerCourant") ? QString(" Lecteur, deux") : Etat().NomPlayerCourant);
     QCOMPARE(etat.NbPlayers, int16_t(dernierLu == "Players1" ? 1 : lu("Option3") ? 2 : 0));
     QCOMPARE(a.Police, lu("Option3") ? QString(" Police, large") : defaut.Police);
     QCOMPARE(a.Option3, lu("Option3"));
-    QCOMPARE(a.Check1, lu("CheminPlayerCourant") ? 1 : 0);
+    QCOMPARE(a.Check1, lu("CheminPlayerCourant"));
     QCOMPARE(etat.CheminPlayerCourant, lu("CheminPlayerCourant") ? QString("  /opt/mon lecteur/bin") : QString());
     QCOMPARE(a.Historique, dernierLu == "Historique1" ? QStringList{"rock"} : QStringList{});
   }
@@ -236,6 +236,69 @@ class TestReglages : public QObject {
     etat.LecteurCD = sauve;
     VerifierLecteurCD(etat);
     QCOMPARE(etat.LecteurCD, attendu);
+  }
+
+  // The file's format says 1 for a ticked box (2 is grayed); a grayed box reads as ticked.
+  void checkBoxesAreWrittenAsOne_data() {
+    QTest::addColumn<QString>("ecrit");
+    QTest::addColumn<bool>("lu");
+    QTest::newRow("not ticked") << " 0 " << false;
+    QTest::newRow("ticked") << " 1 " << true;
+    QTest::newRow("grayed") << " 2 " << true;
+  }
+  void checkBoxesAreWrittenAsOne() {
+    QFETCH(QString, ecrit);
+    QFETCH(bool, lu);
+    Etat etat;
+    EtatDeDepart(etat, *dossier);
+    ReglagesAffichage affichage;
+    affichage.Check1 = affichage.Check3 = affichage.CheckAutoRefresh = true;
+    QVERIFY(SauverReglages(etat, affichage));
+    QStringList lignes = Lignes(Ini());
+    const int cases = 82 + 11 + 3 + 6 + 3;  // after the sizes, the player, the font, the colours and the options
+    QCOMPARE(lignes.mid(cases, 3), QStringList({" 1 ", " 1 ", " 1 "}));
+    for (int i = 0; i < 3; ++i) lignes[cases + i] = ecrit;
+    Ecrire(Ini(), lignes);
+    Etat relu;
+    EtatDeDepart(relu, *dossier);
+    const ReglagesAffichage a = LireReglages(relu);
+    QCOMPARE(a.Check1, lu);
+    QCOMPARE(a.Check3, lu);
+    QCOMPARE(a.CheckAutoRefresh, lu);
+    QVERIFY(SauverReglages(relu, a));
+    QCOMPARE(Lignes(Ini()).mid(cases, 3), QStringList(3, lu ? " 1 " : " 0 "));
+  }
+
+  // A file that gives no sound selection leaves no format unselected: a full catalogue
+  // would otherwise show no track, with no word why.
+  void unreadableSelectionsSelectEveryFormat_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<int>("formats");
+    QTest::addColumn<int>("nonSelectionnes");  // the first boxes of the main window read as 0
+    const QByteArray trois(" 2 \r\nMP3\r\nOGG\r\nWAV\r\n");
+    QTest::newRow("empty") << QByteArray() << 27 << 0;
+    QTest::newRow("garbage") << QByteArray("\x01\xff\xfe garbage \x00\r\n\x89PNG\r\n\x1a\n", 23) << 27 << 0;
+    QTest::newRow("text where the count is") << QByteArray("vingt-six\r\n669\r\n") << 27 << 0;
+    QTest::newRow("cut inside the extensions") << QByteArray(" 2 \r\nMP3\r\nOGG\r\n") << 27 << 0;
+    QTest::newRow("cut inside the selections") << trois + " 0 \r\n" << 3 << 1;
+    QTest::newRow("garbage in the selections") << trois + " 0 \r\n 0 \r\n#!\r\n 0 \r\n" << 3 << 2;
+  }
+  void unreadableSelectionsSelectEveryFormat() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, formats);
+    QFETCH(int, nonSelectionnes);
+    QFile fichier(Ini());
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(contenu);
+    fichier.close();
+    Etat etat;
+    EtatDeDepart(etat, *dossier);
+    LireReglages(etat);
+    QCOMPARE(etat.Formats.DernierFormat, formats - 1);
+    for (int i = 0; i < formats; ++i)
+      QCOMPARE(etat.Formats.SelFormat[i], (std::array<uint8_t, 2>{uint8_t(i < nonSelectionnes ? 0 : 1), 1}));
+    // The values after the damage keep the first start's.
+    QCOMPARE(etat.HauteurPrincipale, Etat().HauteurPrincipale);
   }
 
   void lineBreaksInTextsCannotShiftLaterValues() {
