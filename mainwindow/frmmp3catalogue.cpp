@@ -1,5 +1,6 @@
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
@@ -15,8 +16,29 @@
 
 // The main window's cataloguing of a new CD and re-scan of a known one.
 
+namespace {
+
+// A catalogue that cannot change is told before anything is asked.
+bool RefusLectureSeule(Etat& etat, QWidget* fenetre) {
+  if (!etat.BaseCatalogue->LectureSeule()) return false;
+  MontrerErreur(fenetre, TexteLectureSeule);
+  return true;
+}
+
+// Names the walk could not read are never left out silently.
+void SignalerNomsIllisibles(const Etat& etat, QWidget* fenetre) {
+  if (etat.NomsIllisibles.isEmpty()) return;
+  QMessageBox boite(QMessageBox::Information, QStringLiteral("Tunevault Audio"),
+                    QStringLiteral("%1 fichier(s) au nom illisible (codage autre que UTF-8) n'ont pas été catalogués.")
+                        .arg(etat.NomsIllisibles.size()),
+                    QMessageBox::Ok, fenetre);
+  boite.exec();
+}
+
+}  // namespace
+
 void FrmMP3::ComNouveau_Click() {
-  if (nouveauCD) return;
+  if (nouveauCD || RefusLectureSeule(etat, this)) return;
   const QString precedent = etat.LecteurCD;
   nouveauCD = std::make_unique<FrmNouveauCD>(etat, *this);
   FrmNouveauCD& fenetre = *nouveauCD;
@@ -73,7 +95,7 @@ void FrmMP3::CommandNouveauOK_Click() {
 }
 
 void FrmMP3::RescannerCD() {
-  if (nouveauCD || List1->currentRow() < 1) return;
+  if (nouveauCD || List1->currentRow() < 1 || RefusLectureSeule(etat, this)) return;
   const EtatAvantRescan avant = MemoriserAvantRescan(etat);
   bool lancer = false;
   try {
@@ -122,6 +144,7 @@ void FrmMP3::LancerCatalogue(FrmNouveauCD& fenetre) {
     fenetre.show();
     return reponse;
   });
+  etat.NomsIllisibles.clear();
   try {
     CataloguerCD(etat, utilisateur);
   } catch (const ErreurES& erreur) {
@@ -129,6 +152,7 @@ void FrmMP3::LancerCatalogue(FrmNouveauCD& fenetre) {
   } catch (const ErreurSqlite& erreur) {
     MontrerErreur(&fenetre, erreur.Message);
   }
+  if (etat.Abandon != 1) SignalerNomsIllisibles(etat, &fenetre);
   utilisateur.Terminer();
   utilisateur.ChoisirFenetreNomLong({});
   utilisateur.ChoisirProgression(nullptr, nullptr);
