@@ -97,8 +97,6 @@ int Lister(Etat& etat, const QStringList& arguments) {
     erreurs << erreur.Message << "\n";
     return 2;
   }
-  // A walk over every row reads the whole order's index: mapped pages spare a read call each.
-  etat.BaseCatalogue->Executer("PRAGMA mmap_size = 2147418112");
   SortieStandard sortie;
   ParcourirListe(*etat.BaseCatalogue, RequeteListeCatalogue(*etat.BaseCatalogue, options.Choix, formats), options.Choix.Chemin,
                  etat.LecteurCD, [&](QByteArrayView ligne) {

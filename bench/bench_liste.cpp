@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     // The two halves of the first screen: the count, then the rows of the first slice.
     ChoixListe tout;
     tout.LigneCD = 0;
-    const RequeteListe requete = ConstruireRequeteListe(tout, etat.Formats);
+    const RequeteListe requete = RequeteListeCatalogue(*etat.BaseCatalogue, tout, etat.Formats);
     QElapsedTimer chrono;
     chrono.start();
     const qint64 nombre = Requete(*etat.BaseCatalogue, requete.Compte(), requete.Valeurs).Entier(0);

@@ -38,19 +38,69 @@ brut raw.db "SELECT COUNT(*) FROM Listdonnees" "count, no condition"
 brut raw.db "SELECT COUNT(*) FROM Listdonnees WHERE (Nom LIKE '%rock%' OR Fichier LIKE '%rock%') AND +Type IN ($types)" "count, LIKE rock"
 brut raw.db "SELECT Nom FROM Listdonnees WHERE (Nom LIKE '%rock%' OR Fichier LIKE '%rock%') AND +Type IN ($types) ORDER BY Nom COLLATE NOCASE LIMIT 40" "first screen, LIKE rock"
 brut raw.db "SELECT Nom FROM Listdonnees WHERE Compilation = '$cd_nom' COLLATE NOCASE AND +Type IN ($types) ORDER BY Nom COLLATE NOCASE" "one CD"
-
-echo "== lister: every known format, by title, all rows"
-for i in 1 2 3; do
-  /usr/bin/time -f '  tunevault-cli lister : %e s' "$build/app/tunevault-cli" lister > /dev/null
-done
-echo "-- raw, the shell printing the same rows"
-for i in 1 2 3; do
-  brut Tunevault.mdb "SELECT Nom FROM Listdonnees WHERE Type IN ($types) ORDER BY Nom COLLATE NOCASE" "same file"
-done
-for i in 1 2 3; do
-  brut raw.db "SELECT Nom FROM Listdonnees WHERE +Type IN ($types) ORDER BY Nom COLLATE NOCASE" "indexed copy"
-done
 rm -f raw.db
+
+# The shell's peer for lister: the same rows in a table whose text columns are NOCASE, with
+# the catalogue's indexes, so the shell orders and searches through them as lister does.
+rm -f nocase.db
+sqlite3 nocase.db <<'SQL'
+ATTACH 'Tunevault.mdb' AS catalogue;
+CREATE TABLE Listdonnees (Nom TEXT COLLATE NOCASE, Fichier TEXT COLLATE NOCASE, Taille INTEGER,
+  Compilation TEXT COLLATE NOCASE, Type TEXT COLLATE NOCASE, NomCompil TEXT COLLATE NOCASE, FichierCompil TEXT COLLATE NOCASE);
+INSERT INTO Listdonnees SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM catalogue.Listdonnees ORDER BY rowid;
+DETACH catalogue;
+CREATE INDEX ListdonneesCompilation ON Listdonnees (Compilation, Nom);
+CREATE INDEX ListdonneesType ON Listdonnees (Type);
+CREATE INDEX ListdonneesNom ON Listdonnees (Nom, Type);
+CREATE INDEX ListdonneesFichier ON Listdonnees (Fichier, Type);
+CREATE INDEX ListdonneesTaille ON Listdonnees (Taille, Type);
+ANALYZE;
+SQL
+
+# Best wall-clock milliseconds of five runs, the output thrown away.
+meilleur() {
+  local best="" t0 ms
+  for _ in 1 2 3 4 5; do
+    t0=$(date +%s%N)
+    "$@" > /dev/null
+    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+# Peak anonymous memory (RssAnon, kB) of one run, sampled every 2 ms: the mapped catalogue
+# pages are the file's, shared and dropped at will, and stay out of it.
+pic_anonyme() {
+  local pid pic=0 v
+  "$@" > /dev/null &
+  pid=$!
+  while v=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status" 2>/dev/null) && [ -n "$v" ]; do
+    [ "$v" -gt "$pic" ] && pic=$v
+    sleep 0.002
+  done
+  wait "$pid"
+  echo "$pic"
+}
+# comparer NAME "LISTER ARGUMENTS" "SQL" MAX_RATIO: times, ratio, same rows, memory.
+comparer() {
+  local nom="$1" arguments="$2" sql="$3" plafond="$4"
+  local cli="$build/app/tunevault-cli"
+  local ms_cli ms_shell memes anon hwm
+  ms_cli=$(meilleur "$cli" lister $arguments)
+  ms_shell=$(meilleur sqlite3 nocase.db "$sql")
+  if cmp -s <("$cli" lister $arguments | tr -d '\r') <(sqlite3 nocase.db "$sql"); then memes=oui; else memes=NON; fi
+  anon=$(pic_anonyme "$cli" lister $arguments)
+  hwm=$( { /usr/bin/time -f %M "$cli" lister $arguments > /dev/null; } 2>&1 | tail -1)
+  echo "  $nom : tunevault-cli lister $arguments $ms_cli ms, sqlite3 $ms_shell ms," \
+       "rapport $(awk "BEGIN { printf \"%.2f\", $ms_cli / $ms_shell }") (plafond $plafond), memes lignes : $memes"
+  echo "    memoire : anonyme au plus $((anon / 1024)) Mo (plafond 64 Mo), VmHWM $((hwm / 1024)) Mo dont les pages du catalogue"
+}
+
+echo "== lister beside the sqlite3 shell printing the same rows (NOCASE copy, same indexes), best of 5"
+comparer "1,000,000 rows by title" "" "SELECT Nom FROM Listdonnees ORDER BY Nom" 1.5
+comparer "search rock" "--chercher rock" \
+  "SELECT Nom FROM Listdonnees WHERE Nom LIKE '%rock%' OR Fichier LIKE '%rock%' ORDER BY Nom" 1.0
+rm -f nocase.db
 
 echo "== title reading: LireTitre beside TagLib's FileRef and the floor, 20,000 files, warm cache"
 arbre="${BENCH_TITRES:-$build/bench-titres}"

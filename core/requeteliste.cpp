@@ -69,10 +69,11 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
   static const char* const colonnes[] = {"", "Nom", "Fichier", "Taille"};
   if (choix.Tri >= 1 && choix.Tri <= 3) {
     const QString colonne = QString::fromLatin1(colonnes[choix.Tri]);
-    // "+" keeps the column's collation but leaves its index alone; Type and rowid give equal
-    // values the order that index gives them.
+    // "+" keeps the column's collation but leaves every index out of the order (a bare rowid
+    // lets the engine walk an index for it); Type and rowid give equal values the order of
+    // the column's index.
     requete.Ordre = choix.LectureEntiere && !recherche.isEmpty()
-                        ? QStringLiteral("ORDER BY +%1, +Type, rowid").arg(colonne)
+                        ? QStringLiteral("ORDER BY +%1, +Type, +rowid").arg(colonne)
                         : QStringLiteral("ORDER BY ") + colonne;
   }
   const QString et = QStringLiteral(" AND ");
