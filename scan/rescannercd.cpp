@@ -10,7 +10,7 @@
 
 namespace {
 
-// Step 6: the first stored path of the CD, empty when it has none; nothing when the user
+// The first stored path of the CD, empty when it has none; nothing when the user
 // cancelled at an engine failure.
 std::optional<QString> PremierChemin(Etat& etat, Utilisateur& utilisateur, const QString& nom) {
   for (;;) {
@@ -27,7 +27,7 @@ std::optional<QString> PremierChemin(Etat& etat, Utilisateur& utilisateur, const
   }
 }
 
-// Steps 6 and 7: the letter of the stored path; a "[CD]" path belongs to the current CD-ROM
+// The drive of the CD: the letter of its stored path; a "[CD]" path belongs to the current CD-ROM
 // drive, and so does a CD that has no row to tell its drive.
 QString LecteurDuCD(const Etat& etat, const QString& premierChemin) {
   const bool formeCD = premierChemin.isEmpty() || premierChemin.startsWith(QLatin1Char('['));
@@ -43,7 +43,7 @@ bool LecteurPret(Etat& etat) {
   }
 }
 
-// Step 8: a CD-ROM drive of that letter must hold a disc; false when the user gave up waiting.
+// A CD-ROM drive of that letter must hold a disc; false when the user gave up waiting.
 // Any other drive (a hard disk, or a letter that is no CD-ROM drive here) is not checked.
 bool DisqueInsere(Etat& etat, Utilisateur& utilisateur) {
   std::optional<Lecteur> lecteurCD;

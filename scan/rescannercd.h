@@ -4,7 +4,7 @@
 struct Etat;
 class Utilisateur;
 
-// Steps 1 to 9 of the re-scan of the CD `nom`: the question "Re-Scanner ce CD ?" (SorteQuestion::Confirmation,
+// Prepares the re-scan of the CD `nom`: the question "Re-Scanner ce CD ?" (SorteQuestion::Confirmation,
 // title "Mise à jour des données"), the drive read from its first stored path ("[" -> the first character of LecteurCD),
 // the "CD absent!" question (ErreurReessayer(text "Insérez le CD <NomCD>\r\ndans le lecteur <LecteurCD>", title "CD absent!"))
 // for a CD-ROM drive that is not ready. Returns true when CataloguerCD must run: ModeRescan = 1, NomCD = nom, LecteurCD = the

@@ -139,6 +139,69 @@ class TestBaseSqlite : public QObject {
     QCOMPARE(Noms("SELECT nom FROM t"), QStringList({"garde"}));
   }
 
+  // What the user reads of a failure is French, whatever extended code the engine gives.
+  void failuresAreDescribedInFrench_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("full") << SQLITE_FULL << "Disque plein";
+    QTest::newRow("busy") << SQLITE_BUSY << "Le catalogue est occupé par un autre programme";
+    QTest::newRow("busy snapshot") << SQLITE_BUSY_SNAPSHOT << "Le catalogue est occupé par un autre programme";
+    QTest::newRow("locked") << SQLITE_LOCKED_SHAREDCACHE << "Le catalogue est occupé par un autre programme";
+    QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED
+                               << "Le catalogue est en lecture seule : aucun changement n'est possible.";
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN << "Le catalogue ne peut pas être ouvert";
+    QTest::newRow("corrupt") << SQLITE_CORRUPT << "Le fichier est endommagé ou n'est pas un catalogue";
+    QTest::newRow("not a database") << SQLITE_NOTADB << "Le fichier est endommagé ou n'est pas un catalogue";
+    QTest::newRow("write error") << SQLITE_IOERR_WRITE << "Erreur d'entrée/sortie";
+    QTest::newRow("anything else") << SQLITE_CONSTRAINT_UNIQUE << "Erreur du catalogue (code 2067)";
+  }
+  void failuresAreDescribedInFrench() {
+    QFETCH(int, code);
+    QFETCH(QString, texte);
+    QCOMPARE(ErreurSqlite(code, "engine words").Message, texte);
+  }
+
+  void realFailuresCarryTheirFrenchDescription() {
+    EcrireFichier(dossier->Fichier("texte.db"), QByteArray(4096, 'x'));
+    BaseSqlite texte(dossier->Fichier("texte.db"));
+    try {
+      Requete(texte, "SELECT * FROM sqlite_master");
+      QFAIL("a text file was read as a database");
+    } catch (const ErreurSqlite& erreur) {
+      QCOMPARE(erreur.Message, QString("Le fichier est endommagé ou n'est pas un catalogue"));
+      QVERIFY(erreur.TexteMoteur.contains("not a database"));
+    }
+  }
+
+  // A write that finds another connection's transaction waits in short slices, asking each
+  // time whether to go on: it starts once the other commits, or gives up with SQLITE_BUSY.
+  void transactionWaitsForAnotherWriter() {
+    base->Executer("PRAGMA journal_mode = WAL");
+    BaseSqlite autre(dossier->Fichier("t.db"));
+    autre.Executer("BEGIN IMMEDIATE");
+    autre.Executer("INSERT INTO t VALUES ('autre', 1)");
+    int attentes = 0;
+    try {
+      Transaction abandon(*base, [&] { return ++attentes < 3; });
+      QFAIL("the write did not wait");
+    } catch (const ErreurSqlite& erreur) {
+      QVERIFY(erreur.Occupe());
+      QCOMPARE(erreur.Message, TexteCatalogueOccupe);
+    }
+    QCOMPARE(attentes, 3);
+    attentes = 0;
+    {
+      Transaction attente(*base, [&] {
+        if (++attentes == 2) autre.Executer("COMMIT");
+        return true;
+      });
+      TableAjout(*base, "t", {"nom", "taille"}).Ajouter({"apres", 2});
+      attente.Valider();
+    }
+    QCOMPARE(attentes, 2);
+    QCOMPARE(Noms("SELECT nom FROM t ORDER BY taille"), QStringList({"autre", "apres"}));
+  }
+
   void badSqlAndUnknownFieldThrow() {
     QVERIFY_THROWS_EXCEPTION(ErreurSqlite, Requete(*base, "SELEC nom FROM t"));
     Requete rs(*base, "SELECT nom FROM t");
