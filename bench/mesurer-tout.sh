@@ -111,5 +111,8 @@ else
   echo "  bench_titres not built: TagLib (libtag1-dev) was not found when the build was configured"
 fi
 
+echo "== unsynchronised ID3v2.3 tags with large covers: LireTagId3 beside reading the tag's bytes, best of 5"
+"$build/bench/bench_desynchro" "${BENCH_DESYNCHRO:-$build/bench-desynchro}"
+
 echo "== cataloguing: tunevault-cli cataloguer beside its floor, 20,000 and 200,000 files, re-scan in 1,000,000 rows"
 "$build/bench/bench_cataloguer.sh" "$build"

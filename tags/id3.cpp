@@ -1,6 +1,7 @@
 #include "tags/id3.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tags/texte.h"
 #include "tags/valeurs.h"
@@ -69,41 +70,47 @@ class SourceFichier : public SourceCorps {
 };
 
 // Undoes unsynchronisation: the writer put a zero byte after every 0xFF that could be
-// taken for the start of an MPEG frame, or that was followed by a zero.
+// taken for the start of an MPEG frame, or that was followed by a zero. The bytes up to the
+// next 0xFF of a piece go in one run, so a large picture costs about what reading it does.
 class SourceDesynchro : public SourceCorps {
  public:
   explicit SourceDesynchro(SourceCorps& brute) : brute(brute) {}
   QByteArray Lire(qint64 nombre) override {
     QByteArray octets;
-    for (; octets.size() < nombre; ) {
-      const auto octet = Suivant();
-      if (!octet) break;
-      octets += *octet;
-    }
+    Avancer(nombre, &octets);
     return octets;
   }
-  qint64 Sauter(qint64 nombre) override {
-    qint64 n = 0;
-    while (n < nombre && Suivant()) ++n;
-    return n;
-  }
+  qint64 Sauter(qint64 nombre) override { return Avancer(nombre, nullptr); }
 
  private:
-  std::optional<char> Suivant() {
-    for (;;) {
+  // Passes over up to `nombre` decoded bytes, appending them to `sortie` when there is one;
+  // returns how many there were.
+  qint64 Avancer(qint64 nombre, QByteArray* sortie) {
+    qint64 faits = 0;
+    while (faits < nombre) {
       if (indice >= tampon.size()) {
         tampon = brute.Lire(TailleMorceau);
         indice = 0;
-        if (tampon.isEmpty()) return std::nullopt;
+        if (tampon.isEmpty()) break;
       }
-      const char octet = tampon[indice++];
-      if (apresFF && octet == '\0') {
+      // The zero of a pair, even when the 0xFF ended the previous piece.
+      if (apresFF) {
         apresFF = false;
-        continue;
+        if (tampon[indice] == '\0') {
+          ++indice;
+          continue;
+        }
       }
-      apresFF = static_cast<uint8_t>(octet) == 0xFF;
-      return octet;
+      const char* debut = tampon.constData() + indice;
+      const qint64 voulus = std::min<qint64>(nombre - faits, tampon.size() - indice);
+      const auto* ff = static_cast<const char*>(std::memchr(debut, 0xFF, static_cast<size_t>(voulus)));
+      const qint64 pris = ff ? ff - debut + 1 : voulus;
+      apresFF = ff != nullptr;
+      if (sortie) sortie->append(debut, pris);
+      indice += pris;
+      faits += pris;
     }
+    return faits;
   }
 
   SourceCorps& brute;

@@ -36,6 +36,22 @@ QByteArray Desynchroniser(const QByteArray& octets) {
   return resultat;
 }
 
+// Undoes unsynchronisation one byte at a time, as the reader long did: the zero after a 0xFF
+// is dropped.
+QByteArray Resynchroniser(const QByteArray& brut) {
+  QByteArray decode;
+  bool apresFF = false;
+  for (char c : brut) {
+    if (apresFF && c == '\0') {
+      apresFF = false;
+      continue;
+    }
+    apresFF = static_cast<uint8_t>(c) == 0xFF;
+    decode += c;
+  }
+  return decode;
+}
+
 QByteArray Utf16(const QString& texte, bool grandBoutiste, bool marque) {
   QByteArray resultat;
   if (marque) resultat += grandBoutiste ? B("\xFE\xFF") : B("\xFF\xFE");
@@ -84,6 +100,27 @@ QByteArray Audio() { return B("\xFF\xFB\x90\x64").repeated(64); }
 QByteArray Image(int version, qint64 taille) {
   const QByteArray leurre = version == 4 ? T4("TIT2", "Faux") : T3("TIT2", "Faux");
   return Trame(version, "APIC", B("\0image/jpeg\0\x03\0") + leurre.repeated(taille / leurre.size()));
+}
+
+// The raw body of a v2.2 or v2.3 tag unsynchronised as a whole: a picture frame filled with
+// 'a' whose raw bytes end at body offset `finBrute` and hold `marques` at their raw offsets,
+// then the title and artist frames, unsynchronised. Should the picture's size hold a 0xFF,
+// an album frame goes first so that it does not.
+QByteArray CorpsDesynchronise(int version, qsizetype finBrute, const QList<std::pair<qsizetype, QByteArray>>& marques,
+                              const QByteArray& titre, const QByteArray& artiste) {
+  const qsizetype entete = version == 2 ? 6 : 10;
+  QByteArray corps(finBrute, 'a');
+  for (const auto& [position, octets] : marques) corps.replace(position, octets.size(), octets);
+  for (qsizetype album = 0;; album += album ? 1 : entete + 2) {
+    const qint64 taille = Resynchroniser(corps.mid(album + entete)).size();
+    const QByteArray image = version == 2 ? "PIC" + GrandBoutiste(taille, 3) : "APIC" + GrandBoutiste(taille, 4) + B("\0\0");
+    if (image.contains('\xFF')) continue;
+    const QByteArray avant = album ? Trame(version, version == 2 ? "TAL" : "TALB", Texte(0, QByteArray(album - entete - 1, 'b')))
+                                   : QByteArray();
+    corps.replace(0, album + entete, avant + image);
+    break;
+  }
+  return corps + Desynchroniser(version == 2 ? T2("TT2", titre) + T2("TP1", artiste) : T3("TIT2", titre) + T3("TPE1", artiste));
 }
 
 QStringList Champs(const TagsId3& tags) {
@@ -331,6 +368,62 @@ class TestId3 : public QObject {
     enMemoire.TitreId3v2 = enMemoire.ArtisteId3v2 = "ancien";
     LireTramesId3v2(fichier.mid(10, taille), octet(3), octet(5), enMemoire);
     QCOMPARE(Champs(enMemoire).mid(0, 2), champs.mid(0, 2));
+  }
+
+  // A tag unsynchronised as a whole: the picture is passed over in runs between its 0xFF
+  // bytes, 64 KiB of raw bytes at a time (pieces start at body offsets 0, 65536...), and the
+  // frames after it come out exactly, as the byte-at-a-time decoding gives them.
+  void desynchronisation_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QByteArray>("corps");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("artiste");
+    using Marques = QList<std::pair<qsizetype, QByteArray>>;
+    const QByteArray paire = B("\xFF\0");
+    const auto corps = [](int version, qsizetype fin, const Marques& marques, const QByteArray& titre = "Vrai",
+                          const QByteArray& artiste = "Artiste") {
+      return CorpsDesynchronise(version, fin, marques, titre, artiste);
+    };
+    QTest::newRow("pairs over three pieces") << 3 << corps(3, 210000, {{1000, paire.repeated(100000)}}) << "Vrai"
+                                             << "Artiste";
+    QTest::newRow("pairs over three pieces, each split") << 3 << corps(3, 210001, {{1001, paire.repeated(100000)}})
+                                                         << "Vrai" << "Artiste";
+    QTest::newRow("pair split at 65535/65536") << 3 << corps(3, 70000, {{65535, paire}}) << "Vrai" << "Artiste";
+    QTest::newRow("FF ending a piece, no zero after") << 3 << corps(3, 70000, {{65535, B("\xFF\x12")}}) << "Vrai"
+                                                      << "Artiste";
+    QTest::newRow("FF 00 00 ending a piece") << 3 << corps(3, 70000, {{65534, B("\xFF\0\0")}}) << "Vrai" << "Artiste";
+    QTest::newRow("FF 00 00 across the boundary") << 3 << corps(3, 70000, {{65535, B("\xFF\0\0")}}) << "Vrai"
+                                                  << "Artiste";
+    QTest::newRow("FF FF 00 across the boundary") << 3 << corps(3, 70000, {{65535, B("\xFF\xFF\0")}}) << "Vrai"
+                                                  << "Artiste";
+    QTest::newRow("zeros starting a piece, no FF before") << 3 << corps(3, 70000, {{65536, B("\0\0")}}) << "Vrai"
+                                                          << "Artiste";
+    QTest::newRow("picture ending with a split pair") << 3 << corps(3, 65537, {{65535, paire}}) << "Vrai" << "Artiste";
+    QTest::newRow("picture ending with FF at a piece end") << 3 << corps(3, 65536, {{65535, B("\xFF")}}) << "Vrai"
+                                                           << "Artiste";
+    QTest::newRow("title across the boundary, with pairs")
+        << 3 << corps(3, 65520, {{30000, paire}}, "Vrai\xFF\xFF titre") << QString::fromUtf8("Vraiÿÿ titre") << "Artiste";
+    const QByteArray finFF = corps(3, 70000, {{65535, paire}}, "Vrai", "Art\xFF");
+    QTest::newRow("FF 00 ending the tag") << 3 << finFF << "Vrai" << QString::fromUtf8("Artÿ");
+    QTest::newRow("FF ending the tag") << 3 << finFF.chopped(1) << "Vrai" << QString::fromUtf8("Artÿ");
+    QTest::newRow("v2.2, pair split at 65535/65536") << 2 << corps(2, 70000, {{65535, paire}}) << "Vrai" << "Artiste";
+    QTest::newRow("v2.2, pairs over three pieces, each split")
+        << 2 << corps(2, 210001, {{1001, paire.repeated(100000)}}) << "Vrai" << "Artiste";
+  }
+  void desynchronisation() {
+    QFETCH(int, version);
+    QFETCH(QByteArray, corps);
+    QFETCH(QString, titre);
+    QFETCH(QString, artiste);
+    const QStringList attendus{titre, artiste};
+    TagsId3 decode;
+    LireTramesId3v2(Resynchroniser(corps), version, 0, decode);
+    QCOMPARE(Champs(decode).mid(0, 2), attendus);
+    TagsId3 enMemoire;
+    LireTramesId3v2(corps, version, 0x80, enMemoire);
+    QCOMPARE(Champs(enMemoire).mid(0, 2), attendus);
+    LecteurOctets lecteur(TagId3v2(version, 0x80, corps) + Audio());
+    QCOMPARE(Champs(LireTagId3(lecteur)).mid(0, 2), attendus);
   }
 
   // A 3 MB picture before the text frames of a file on disk: the reader takes the frame
