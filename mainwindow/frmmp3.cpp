@@ -249,6 +249,8 @@ void FrmMP3::AppliquerReglages(const ReglagesAffichage& lus) {
   DonnerTailleExterieure(*this, etat.LargeurPrincipale, etat.HauteurPrincipale);
   List1->resize(etat.LargeurListeCD / TwipsParPixel, List1->height());
   DBList2->resize(etat.LargeurListeMorceaux / TwipsParPixel, DBList2->height());
+  largeursListes = {List1->width(), DBList2->width()};
+  listesNormales = largeursListes;
   Check1->setChecked(reglages.Check1);
   Check3->setChecked(reglages.Check3);
   CheckAutoRefresh->setChecked(reglages.CheckAutoRefresh);
@@ -265,9 +267,6 @@ void FrmMP3::RemplirListeCD(const QStringList& lignes) {
 }
 
 void FrmMP3::Montrer() {
-  // The frame is known once the window exists: the saved outer size is applied again then.
-  create();
-  DonnerTailleExterieure(*this, etat.LargeurPrincipale, etat.HauteurPrincipale);
   if (etat.EtatPrincipale == 2) showMaximized();
   else if (etat.EtatPrincipale == 1) showMinimized();
   else show();
@@ -285,18 +284,18 @@ void FrmMP3::ChoisirBoutonsImage(bool iconesSeules) {
 
 void FrmMP3::Form_Resize() {
   if (isMinimized()) return;
-  const QSize exterieure = frameGeometry().size() * TwipsParPixel;
-  if (!isMaximized() && !isFullScreen() &&
-      (exterieure.height() < HauteurExterieureMin || exterieure.width() < LargeurExterieureMin)) {
+  const bool normale = !isMaximized() && !isFullScreen();
+  // A normal window's frame may not be known yet: its outer size is the one kept for it.
+  const QSize exterieure = normale ? QSize(LargeurExterieureTwips(*this), HauteurExterieureTwips(*this))
+                                   : frameGeometry().size() * TwipsParPixel;
+  if (normale && (exterieure.height() < HauteurExterieureMin || exterieure.width() < LargeurExterieureMin)) {
     DonnerTailleExterieure(*this, std::max(exterieure.width(), LargeurExterieureMin),
                            std::max(exterieure.height(), HauteurExterieureMin));
     return;
   }
-  Places actuelles;
   const QList<QWidget*> controles = centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  for (QWidget* controle : controles) actuelles.insert(controle->objectName(), controle->geometry());
   const Disposition disposition =
-      CalculerDisposition(centralWidget()->size(), exterieure.height(), actuelles, etat.Formats.DernierFormat);
+      CalculerDisposition(centralWidget()->size(), exterieure.height(), PlacesAMettre(), etat.Formats.DernierFormat);
 
   for (int i = 0; i < NombreBoitesFormats; ++i) Formats->CheckFormat[i]->setVisible(i <= disposition.DerniereBoite);
   Formats->MontrerFormats();
@@ -307,6 +306,7 @@ void FrmMP3::Form_Resize() {
     const auto place = disposition.Nouvelles.constFind(controle->objectName());
     if (place != disposition.Nouvelles.constEnd() && *place != controle->geometry()) controle->setGeometry(*place);
   }
+  if (normale) listesNormales = QSize(List1->width(), DBList2->width());
 }
 
 void FrmMP3::LabelReglage_Appui(Qt::MouseButton bouton, double x) {
@@ -321,6 +321,9 @@ void FrmMP3::LabelReglage_Mouvement(double x) {
   for (QWidget* controle : std::initializer_list<QWidget*>{List1, LabelReglage, DBList2, Label4, Label5})
     places.insert(controle->objectName(), controle->geometry());
   if (!DeplacerReglage(places, qRound(etat.SourisX - x))) return;
+  largeursListes = {places[List1->objectName()].width(), places[DBList2->objectName()].width()};
+  if (windowState() == Qt::WindowNoState) listesNormales = largeursListes;
+  else listesNormales.reset();
   for (QWidget* controle : std::initializer_list<QWidget*>{List1, LabelReglage, DBList2, Label4, Label5}) {
     controle->setGeometry(places[controle->objectName()]);
     controle->repaint();
@@ -389,13 +392,39 @@ bool FrmMP3::eventFilter(QObject* objet, QEvent* evenement) {
   return QMainWindow::eventFilter(objet, evenement);
 }
 
+Places FrmMP3::PlacesActuelles() const {
+  Places places;
+  for (const QWidget* controle : centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    places.insert(controle->objectName(), controle->geometry());
+  return places;
+}
+
+Places FrmMP3::PlacesAMettre() const {
+  Places places = PlacesActuelles();
+  places[List1->objectName()].setWidth(largeursListes.width());
+  places[DBList2->objectName()].setWidth(largeursListes.height());
+  return places;
+}
+
 void FrmMP3::EnregistrerTailles() {
   etat.EtatPrincipale = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  // The normal geometry is what a maximised window comes back to.
+  // The normal geometry is what a maximised or minimised window comes back to.
   etat.HauteurPrincipale = HauteurExterieureTwips(*this);
   etat.LargeurPrincipale = LargeurExterieureTwips(*this);
-  etat.LargeurListeCD = List1->width() * TwipsParPixel;
-  etat.LargeurListeMorceaux = DBList2->width() * TwipsParPixel;
+  QSize listes(List1->width(), DBList2->width());
+  if (etat.EtatPrincipale != 0) {
+    // The list widths the normal window gets back, laid out as it will be.
+    if (listesNormales) {
+      listes = *listesNormales;
+    } else {
+      const QSize interieure = TailleInterieureNormale(*this) - (size() - centralWidget()->size());
+      Places normales =
+          CalculerDisposition(interieure, etat.HauteurPrincipale, PlacesAMettre(), etat.Formats.DernierFormat).Nouvelles;
+      listes = {normales[List1->objectName()].width(), normales[DBList2->objectName()].width()};
+    }
+  }
+  etat.LargeurListeCD = listes.width() * TwipsParPixel;
+  etat.LargeurListeMorceaux = listes.height() * TwipsParPixel;
 }
 
 ReglagesAffichage FrmMP3::LireControles() const {

@@ -9,8 +9,10 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 #include "core/requeteliste.h"
+#include "mainwindow/disposition.h"
 #include "platform/formes/utilisateurfenetre.h"
 #include "settings/reglages.h"
 
@@ -80,11 +82,22 @@ class FrmMP3 : public QMainWindow {
   void LabelReglage_Mouvement(double x);
   void ChoisirBoutonsImage(bool iconesSeules);
   ChoixListe LireChoix() const;
+  // The controls' geometry by name, as the layout rules take it.
+  Places PlacesActuelles() const;
+  // The same, with the list widths that the layout scales.
+  Places PlacesAMettre() const;
   void EnregistrerTailles();
   ReglagesAffichage LireControles() const;
 
   Etat& etat;
   ReglagesAffichage reglages;
+  // The widths of List1 and DBList2 that the settings or the splitter last gave: the layout
+  // scales these, not the widths an earlier size rounded, so a window resized and resized
+  // back (as when its frame becomes known after it is shown) gets its lists back exactly.
+  QSize largeursListes{153, 329};  // (List1, DBList2)
+  // The list widths of the last layout of the normal window (at start, the saved ones); none
+  // once the splitter moved while maximised, and they are worked out again.
+  std::optional<QSize> listesNormales = largeursListes;
   bool fermee = false;
   UtilisateurFenetre utilisateur;
   // The new-CD window while it is open (a new CD or a re-scan); the main window is disabled then.

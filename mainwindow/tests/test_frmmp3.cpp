@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -424,7 +425,8 @@ class TestFrmMP3 : public QObject {
 
   void closingRecordsSavesAndCleansUp() {
     FrmMP3& f = Demarrer();
-    dossier->CreerFichier("tmp.tmp", "x");
+    const QString fichierListe = CheminFichierListe(*etat);
+    dossier->CreerFichier(QFileInfo(fichierListe).fileName(), "x");
     dossier->CreerFichier("Tunevault.m3u", "x");
     TailleExterieure(f, 700, 520);
     f.Option2->setEnabled(true);
@@ -436,7 +438,7 @@ class TestFrmMP3 : public QObject {
 
     QVERIFY(!f.isVisible());
     QVERIFY(!etat->BaseCatalogue);
-    QVERIFY(!QFile::exists(dossier->Fichier("tmp.tmp")));
+    QVERIFY(!QFile::exists(fichierListe));
     QVERIFY(!QFile::exists(dossier->Fichier("Tunevault.m3u")));
     QCOMPARE(etat->LargeurPrincipale, 700 * 15);
     QCOMPARE(etat->HauteurPrincipale, 520 * 15);
@@ -642,15 +644,46 @@ class TestFrmMP3 : public QObject {
                                              "[CD]\\1.mp3 | [CD]\\1.mp3 [Ancien] | OGG"}));
   }
 
-  void maximisedWindowSavesItsNormalSize() {
+  // The outer size saved is the one given back, whatever the frame and whenever the window
+  // manager makes it known; a maximised window saves its normal size and list widths.
+  void sizeComesBackAfterRestarts_data() {
+    QTest::addColumn<bool>("maximisee");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+  }
+  void sizeComesBackAfterRestarts() {
+    QFETCH(bool, maximisee);
     FrmMP3& f = Demarrer();
-    TailleExterieure(f, 650, 480);
-    f.showMaximized();
-    QTRY_VERIFY(f.isMaximized());
-    f.close();
-    QCOMPARE(etat->EtatPrincipale, 2);
-    QCOMPARE(etat->LargeurPrincipale, 650 * 15);
-    QCOMPARE(etat->HauteurPrincipale, 480 * 15);
+    TailleExterieure(f, 650, 492);
+    // The splitter 30 pixels to the right: the proportion is the user's own.
+    QTest::mousePress(f.LabelReglage, Qt::LeftButton, {}, QPoint(8, 50));
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(38, 50), f.LabelReglage->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+                       Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.LabelReglage, &glisse);
+    QTest::mouseRelease(f.LabelReglage, Qt::LeftButton, {}, QPoint(38, 50));
+    const QSize listes(f.List1->width(), f.DBList2->width());
+    if (maximisee) {
+      f.showMaximized();
+      QTRY_VERIFY(f.isMaximized());
+      QTRY_VERIFY(f.List1->width() != listes.width());
+    }
+    for (int demarrage = 1; demarrage <= 3; ++demarrage) {
+      fenetre->close();
+      QCOMPARE(etat->EtatPrincipale, maximisee ? 2 : 0);
+      QCOMPARE(QSize(etat->LargeurPrincipale, etat->HauteurPrincipale), QSize(650, 492) * 15);
+      QCOMPARE(QSize(etat->LargeurListeCD, etat->LargeurListeMorceaux), listes * 15);
+      fenetre.reset();
+      Demarrer();
+      QCOMPARE(fenetre->isMaximized(), maximisee);
+      if (maximisee) continue;
+      QCOMPARE(fenetre->frameGeometry().size(), QSize(650, 492));
+      QCOMPARE(QSize(fenetre->List1->width(), fenetre->DBList2->width()), listes);
+    }
+    if (!maximisee) return;
+    // Restored, the window takes the size and the lists it had before it was maximised.
+    fenetre->showNormal();
+    QTRY_COMPARE(fenetre->frameGeometry().size(), QSize(650, 492));
+    QTRY_COMPARE(QSize(fenetre->List1->width(), fenetre->DBList2->width()), listes);
   }
 };
 

@@ -1,8 +1,10 @@
 #include "platform/formes/formes.h"
 
 #include "core/utilisateur.h"
+#include "platform/formes/tailleexterieure.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -15,21 +17,68 @@ void ChargerTraductionFrancaise(QApplication& application) {
 }
 
 namespace {
-// The frame is known only once the window is shown; before that it counts as none.
-QSize Cadre(const QWidget& fenetre) { return fenetre.frameGeometry().size() - fenetre.geometry().size(); }
-}  // namespace
 
-int LargeurExterieureTwips(const QWidget& fenetre) {
-  return (fenetre.normalGeometry().width() + Cadre(fenetre).width()) * TwipsParPixel;
+QSize Cadre(const QWidget& fenetre) { return fenetre.frameGeometry().size() - fenetre.geometry().size(); }
+
+bool Normale(const QWidget& fenetre) {
+  return fenetre.isVisible() && !(fenetre.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-int HauteurExterieureTwips(const QWidget& fenetre) {
-  return (fenetre.normalGeometry().height() + Cadre(fenetre).height()) * TwipsParPixel;
+// Watches a window's frame on its moves and resizes (a newly framed window gets both) and
+// keeps the outer size asked for it.
+class GardeTaille : public QObject {
+ public:
+  explicit GardeTaille(QWidget& fenetre) : QObject(&fenetre), fenetre(fenetre) {
+    setObjectName(QStringLiteral("GardeTaille"));
+    fenetre.installEventFilter(this);
+  }
+  static GardeTaille* De(const QWidget& fenetre) {
+    return fenetre.findChild<GardeTaille*>(QStringLiteral("GardeTaille"), Qt::FindDirectChildrenOnly);
+  }
+
+  void VoirCadre() {
+    if (!Normale(fenetre)) return;
+    if (const auto interieure = taille.CadreVu(fenetre.size(), Cadre(fenetre))) fenetre.resize(*interieure);
+  }
+
+  TailleExterieure taille;
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    const QEvent::Type type = evenement->type();
+    if (objet == &fenetre && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+                              type == QEvent::WindowStateChange))
+      VoirCadre();
+    return false;
+  }
+
+ private:
+  QWidget& fenetre;
+};
+
+QSize Exterieure(const QWidget& fenetre) {
+  const QSize normale = fenetre.normalGeometry().size();
+  if (const GardeTaille* garde = GardeTaille::De(fenetre)) return garde->taille.Exterieure(normale);
+  return normale + Cadre(fenetre);
+}
+
+}  // namespace
+
+int LargeurExterieureTwips(const QWidget& fenetre) { return Exterieure(fenetre).width() * TwipsParPixel; }
+
+int HauteurExterieureTwips(const QWidget& fenetre) { return Exterieure(fenetre).height() * TwipsParPixel; }
+
+QSize TailleInterieureNormale(const QWidget& fenetre) {
+  const QSize normale = fenetre.normalGeometry().size();
+  const GardeTaille* garde = GardeTaille::De(fenetre);
+  return garde ? garde->taille.InterieureEncadree(normale, Cadre(fenetre)) : normale;
 }
 
 void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips) {
-  const QSize cadre = Cadre(fenetre);
-  fenetre.resize(largeurTwips / TwipsParPixel - cadre.width(), hauteurTwips / TwipsParPixel - cadre.height());
+  GardeTaille* garde = GardeTaille::De(fenetre);
+  if (!garde) garde = new GardeTaille(fenetre);
+  garde->VoirCadre();
+  fenetre.resize(garde->taille.Demander({largeurTwips / TwipsParPixel, hauteurTwips / TwipsParPixel}));
 }
 
 void MontrerErreur(QWidget* parent, const QString& texte) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 
 class QApplication;
@@ -10,10 +11,14 @@ inline constexpr int TwipsParPixel = 15;
 // The standard buttons and dialogs speak French ("Oui", "Non", "Réessayer", "Annuler").
 void ChargerTraductionFrancaise(QApplication& application);
 
-// The outer (frame included) size of a window, in twips, and the same the other way.
+// The outer (frame included) size of a window's normal geometry, in twips, and the same the
+// other way. The outer size given is kept while the window's frame is not known yet, and
+// given back while the window keeps the inner size it got for it.
 int LargeurExterieureTwips(const QWidget& fenetre);
 int HauteurExterieureTwips(const QWidget& fenetre);
 void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips);
+// The inner size a window has, or gets back when it is restored, once framed.
+QSize TailleInterieureNormale(const QWidget& fenetre);
 
 // The French error box: title "Erreur !", exclamation icon, one OK button.
 void MontrerErreur(QWidget* parent, const QString& texte);
