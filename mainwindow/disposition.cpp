@@ -22,6 +22,24 @@ void Repartir(Places& places, const QStringList& noms, double largeur) {
   }
 }
 
+// The first row: equal gaps while they are not below the smallest; else the smallest gaps
+// from the left edge, and what still overflows is told.
+int RepartirPremiereRangee(Places& places, const QStringList& noms, int largeur) {
+  int somme = 0;
+  for (const QString& nom : noms) somme += places[nom].width();
+  const int intervalles = static_cast<int>(noms.size()) + 1;
+  if (largeur - somme >= EcartMinPremiereRangee * intervalles) {
+    Repartir(places, noms, largeur);
+    return 0;
+  }
+  int gauche = EcartMinPremiereRangee;
+  for (const QString& nom : noms) {
+    places[nom].moveLeft(gauche);
+    gauche += places[nom].width() + EcartMinPremiereRangee;
+  }
+  return gauche - largeur;
+}
+
 void SuivreListes(Places& p) {
   p["Label4"].setLeft(p["List1"].left());
   p["Label4"].setWidth(p["List1"].width());
@@ -106,7 +124,8 @@ Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, con
   p["Label2"].moveLeft(p["Image1"].left() + p["Image1"].width() + 6);
   SuivreListes(p);
 
-  Repartir(p, {"Check1", "Check3", "Option1", "Option2", "Option3", "Label1"}, W);
+  d.DepassementPremiereRangee =
+      RepartirPremiereRangee(p, {"Check1", "Check3", "Option1", "Option2", "Option3", "Label1"}, W);
   QRect& label3 = p["Label3"];
   label3.moveLeft(W / 2);
   QRect& combo = p["ComboRech"];
@@ -135,4 +154,19 @@ bool DeplacerReglage(Places& p, int d) {
   p["DBList2"].setLeft(p["DBList2"].left() - d);
   SuivreListes(p);
   return true;
+}
+
+QString CouperLegende(const QString& tag, int largeur, const std::function<int(const QString&)>& mesure) {
+  if (mesure(tag) <= largeur) return tag;
+  QString meilleure = tag;
+  int plusLongue = mesure(tag);
+  for (qsizetype blanc = tag.indexOf(QLatin1Char(' ')); blanc >= 0; blanc = tag.indexOf(QLatin1Char(' '), blanc + 1)) {
+    const QString haut = tag.left(blanc), bas = tag.mid(blanc + 1);
+    const int ligne = std::max(mesure(haut), mesure(bas));
+    if (ligne < plusLongue) {
+      plusLongue = ligne;
+      meilleure = haut + QLatin1Char('\n') + bas;
+    }
+  }
+  return meilleure;
 }

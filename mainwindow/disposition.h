@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // The main window's layout rules, on the controls' geometry by name (pixels).
 using Places = QHash<QString, QRect>;
@@ -12,6 +13,8 @@ inline constexpr int LargeurExterieureMin = 9000;
 inline constexpr int HauteurIconesSeules = 8000;   // at or below: the picture buttons show icons only
 inline constexpr int LargeurMinListeCD = 80;
 inline constexpr int LargeurMinListeMorceaux = 120;
+// The first row's gaps shrink down to this before its texts do.
+inline constexpr int EcartMinPremiereRangee = 4;
 
 // The controls' geometry as the window is designed (inner area 642 x 434).
 const Places& PlacesDeConception();
@@ -21,6 +24,9 @@ struct Disposition {
   bool IconesSeules = false;
   bool Fleches = false;      // the arrows of the format row are shown
   int DerniereBoite = -1;    // boxes 0..DerniereBoite are shown
+  // How much wider than the window the first row is with its smallest gaps (0: it fits);
+  // its texts must then shrink.
+  int DepassementPremiereRangee = 0;
 };
 
 // Lays the window out for an inner size (W x H) and an outer height, from the controls'
@@ -31,3 +37,7 @@ Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, con
 // Moves the border between the two lists by d pixels to the left (d < 0: to the right);
 // false, and nothing changed, when a list would get narrower than it may.
 bool DeplacerReglage(Places& places, int d);
+
+// A picture button's caption on at most two lines of the given width: the tag as it is when
+// it fits, else broken at the blank that gives the narrowest lines.
+QString CouperLegende(const QString& tag, int largeur, const std::function<int(const QString&)>& mesure);

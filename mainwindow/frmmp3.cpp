@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
@@ -166,8 +167,8 @@ void FrmMP3::CreerControles(QWidget* centre) {
     inactif->setEnabled(false);
   for (QLabel* label : {Label1, Label2, LabelLecteur}) label->adjustSize();
   // The design widths suit a narrow system font; a wider stand-in keeps its captions whole.
-  for (QWidget* legende : std::initializer_list<QWidget*>{Check1, Check3, Option1, Option2, Option3, Label3})
-    legende->resize(std::max(legende->width(), legende->sizeHint().width()), legende->height());
+  Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
+  ReduirePremiereRangee(0);
 
   Formats = new SelecteurFormats(etat, centre, 0);
   connect(Formats, &SelecteurFormats::SelectionModifiee, this, &FrmMP3::SiAutoRefresh);
@@ -277,9 +278,29 @@ void FrmMP3::ChoisirBoutonsImage(bool iconesSeules) {
   for (QToolButton* b : {Command1, ComNouveau, comcopier, comsave, Comaide}) {
     const QString tag = b->property("Tag").toString();
     b->setToolButtonStyle(iconesSeules ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
-    b->setText(iconesSeules ? QString() : tag);
-    b->setToolTip(iconesSeules ? tag : QString());
+    // The caption takes the button's two lines, the frame left aside; the tooltip stays, for
+    // a caption that a wide font still cuts.
+    const int largeur = b->width() - 2 * (b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 1);
+    const QFontMetrics mesures = b->fontMetrics();
+    b->setText(iconesSeules ? QString()
+                            : CouperLegende(tag, largeur, [&](const QString& t) { return mesures.horizontalAdvance(t); }));
+    b->setToolTip(tag);
   }
+}
+
+void FrmMP3::ReduirePremiereRangee(int niveau) {
+  QFont police;
+  if (niveau >= 2) {
+    police = font();
+    police.setPointSizeF(font().pointSizeF() - 0.5 * (niveau - 1));
+  }
+  for (QWidget* controle : std::initializer_list<QWidget*>{Check1, Check3, Option1, Option2, Option3, Label1}) {
+    // An empty font inherits the window's.
+    controle->setFont(police);
+    const int design = niveau == 0 && controle != Label1 ? PlacesDeConception()[controle->objectName()].width() : 0;
+    controle->resize(std::max(design, controle->sizeHint().width()), controle->height());
+  }
+  niveauPremiereRangee = niveau;
 }
 
 void FrmMP3::Form_Resize() {
@@ -294,8 +315,18 @@ void FrmMP3::Form_Resize() {
     return;
   }
   const QList<QWidget*> controles = centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  const Disposition disposition =
-      CalculerDisposition(centralWidget()->size(), exterieure.height(), PlacesAMettre(), etat.Formats.DernierFormat);
+  auto calculer = [&] {
+    return CalculerDisposition(centralWidget()->size(), exterieure.height(), PlacesAMettre(), etat.Formats.DernierFormat);
+  };
+  // The first row keeps its texts whole: when its smallest gaps leave it too wide (the
+  // stand-in font is wider than the design's), its captions give up their spare width, then
+  // its font shrinks.
+  if (niveauPremiereRangee != 0) ReduirePremiereRangee(0);
+  Disposition disposition = calculer();
+  while (disposition.DepassementPremiereRangee > 0 && niveauPremiereRangee < NiveauMaxPremiereRangee) {
+    ReduirePremiereRangee(niveauPremiereRangee + 1);
+    disposition = calculer();
+  }
 
   for (int i = 0; i < NombreBoitesFormats; ++i) Formats->CheckFormat[i]->setVisible(i <= disposition.DerniereBoite);
   Formats->MontrerFormats();
@@ -350,6 +381,8 @@ void FrmMP3::ActualiserListe() {
     for (QWidget* bouton : std::initializer_list<QWidget*>{comsave, comcopier}) bouton->setEnabled(morceaux);
     Label1->setText(*compteur);
     Label1->adjustSize();
+    // A longer count may need the first row laid out again.
+    Form_Resize();
   } catch (const ErreurSqlite& erreur) {
     MontrerErreur(this, erreur.Message);
   }

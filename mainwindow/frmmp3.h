@@ -81,6 +81,9 @@ class FrmMP3 : public QMainWindow {
   void LabelReglage_Appui(Qt::MouseButton bouton, double x);
   void LabelReglage_Mouvement(double x);
   void ChoisirBoutonsImage(bool iconesSeules);
+  // The first row's texts at a level: 0 as designed, 1 without their spare width, then each
+  // level half a point smaller.
+  void ReduirePremiereRangee(int niveau);
   ChoixListe LireChoix() const;
   // The controls' geometry by name, as the layout rules take it.
   Places PlacesActuelles() const;
@@ -91,6 +94,8 @@ class FrmMP3 : public QMainWindow {
 
   Etat& etat;
   ReglagesAffichage reglages;
+  static constexpr int NiveauMaxPremiereRangee = 5;  // 6 points for the 8 of the window
+  int niveauPremiereRangee = 0;
   // The widths of List1 and DBList2 that the settings or the splitter last gave: the layout
   // scales these, not the widths an earlier size rounded, so a window resized and resized
   // back (as when its frame becomes known after it is shown) gets its lists back exactly.

@@ -120,6 +120,53 @@ class TestDisposition : public QObject {
     QCOMPARE(d.Nouvelles["DBList2"].width(), 642 - (80 + 64 + 97));
   }
 
+  // Equal gaps while they are not below the smallest; else the smallest gaps, and the
+  // overflow is told so that the texts can shrink.
+  void firstRowShrinksItsGapsFirst_data() {
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("depassement");
+    const int rangee = 127 + 134 + 80 + 96 + 82 + 94;  // 613, the stand-in font's widths
+    QTest::newRow("wide") << 700 << 0;
+    QTest::newRow("smallest gaps exactly") << rangee + 7 * EcartMinPremiereRangee << 0;
+    QTest::newRow("one pixel short") << rangee + 7 * EcartMinPremiereRangee - 1 << 1;
+    QTest::newRow("smallest window") << 596 << rangee + 7 * EcartMinPremiereRangee - 596;
+  }
+  void firstRowShrinksItsGapsFirst() {
+    QFETCH(int, largeur);
+    QFETCH(int, depassement);
+    const QStringList noms = {"Check1", "Check3", "Option1", "Option2", "Option3", "Label1"};
+    const QList<int> largeurs = {127, 134, 80, 96, 82, 94};
+    Places p = PlacesDeConception();
+    for (int i = 0; i < noms.size(); ++i) p[noms[i]].setWidth(largeurs[i]);
+    const Disposition d = CalculerDisposition({largeur, 434}, 7380, p, 26);
+    QCOMPARE(d.DepassementPremiereRangee, depassement);
+    const QList<int> ecarts = Ecarts(d.Nouvelles, noms, largeur);
+    if (depassement == 0) {
+      EcartsEgaux(ecarts);
+      QVERIFY(ecarts.first() >= EcartMinPremiereRangee);
+    } else {
+      QCOMPARE(ecarts.mid(0, 6), QList<int>(6, EcartMinPremiereRangee));
+      QCOMPARE(ecarts.last(), EcartMinPremiereRangee - depassement);
+    }
+  }
+
+  // Six pixels a character: lines of at most largeur / 6 characters.
+  void captionBreaksAtTheBestBlank_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QString>("legende");
+    QTest::newRow("fits") << "Nouveau CD" << 60 << "Nouveau CD";
+    QTest::newRow("balanced") << "Copier vers le presse-papiers" << 90 << "Copier vers le\npresse-papiers";
+    QTest::newRow("longer first line") << "Enregistrer liste des morceaux" << 102 << "Enregistrer liste\ndes morceaux";
+    QTest::newRow("no blank") << "Actualiser" << 30 << "Actualiser";
+  }
+  void captionBreaksAtTheBestBlank() {
+    QFETCH(QString, tag);
+    QFETCH(int, largeur);
+    QFETCH(QString, legende);
+    QCOMPARE(CouperLegende(tag, largeur, [](const QString& t) { return 6 * static_cast<int>(t.size()); }), legende);
+  }
+
   void splitterRefusesTooNarrowLists_data() {
     QTest::addColumn<int>("d");
     QTest::addColumn<bool>("accepte");

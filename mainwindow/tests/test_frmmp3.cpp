@@ -278,21 +278,72 @@ class TestFrmMP3 : public QObject {
     QTRY_COMPARE(f.frameGeometry().size(), QSize(600, 460));
   }
 
+  // Icons alone up to 8000 twips of outer height, captions under the icons above; the tag
+  // is the tooltip either way.
+  void pictureButtonsFollowTheHeight_data() {
+    QTest::addColumn<int>("hauteur");
+    QTest::addColumn<bool>("legendes");
+    QTest::newRow("7995 twips") << 533 << false;
+    QTest::newRow("8010 twips") << 534 << true;
+    QTest::newRow("tall") << 760 << true;
+  }
   void pictureButtonsFollowTheHeight() {
+    QFETCH(int, hauteur);
+    QFETCH(bool, legendes);
     FrmMP3& f = Demarrer();
-    TailleExterieure(f, 700, 533);  // 7995 twips: icons only
+    TailleExterieure(f, 700, hauteur);
     for (QToolButton* b : {f.Command1, f.ComNouveau, f.comcopier, f.comsave, f.Comaide}) {
-      QVERIFY(b->text().isEmpty());
-      QCOMPARE(b->toolTip(), b->property("Tag").toString());
-      QCOMPARE(b->height(), 45);
+      const QString tag = b->property("Tag").toString();
+      QCOMPARE(b->toolTip(), tag);
+      const bool large = b == f.comcopier || b == f.comsave;
+      QCOMPARE(b->height(), !legendes ? 45 : large ? 75 : 60);
+      if (!legendes) {
+        QVERIFY(b->text().isEmpty());
+        continue;
+      }
+      // The whole tag, on lines that fit the button inside its frame, under the icon.
+      QCOMPARE(QString(b->text()).replace('\n', ' '), tag);
+      const QStringList lignes = b->text().split('\n');
+      QVERIFY(lignes.size() <= (large ? 2 : 1));
+      for (const QString& ligne : lignes)
+        QVERIFY2(b->fontMetrics().horizontalAdvance(ligne) <= b->width() - 4, qPrintable(ligne));
+      QVERIFY(b->iconSize().height() + 4 + lignes.size() * b->fontMetrics().lineSpacing() <= b->height() - 4);
     }
-    TailleExterieure(f, 700, 534);  // 8010 twips: captions under the icons
-    for (QToolButton* b : {f.Command1, f.ComNouveau, f.comcopier, f.comsave, f.Comaide}) {
-      QCOMPARE(b->text(), b->property("Tag").toString());
-      QVERIFY(b->toolTip().isEmpty());
+  }
+
+  // The first row fits the window with every text whole: at the smallest size its gaps,
+  // then its texts shrink; a wide window keeps the window's font.
+  void firstRowFitsTheWindow_data() {
+    QTest::addColumn<QString>("compteur");
+    QTest::addColumn<QSize>("exterieure");
+    QTest::newRow("2079 tracks, smallest size") << "" << QSize(600, 460);
+    QTest::newRow("a million tracks, smallest size") << " 1000000 morceaux." << QSize(600, 460);
+    QTest::newRow("2079 tracks, wide") << "" << QSize(900, 600);
+  }
+  void firstRowFitsTheWindow() {
+    QFETCH(QString, compteur);
+    QFETCH(QSize, exterieure);
+    Cataloguer({"Alpha"}, 2079);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    TailleExterieure(f, exterieure.width(), exterieure.height());
+    f.List1->setCurrentRow(1);
+    QCOMPARE(f.Label1->text(), QString(" 2079 morceaux."));
+    if (!compteur.isEmpty()) {
+      f.Label1->setText(compteur);
+      f.Label1->adjustSize();
+      f.Form_Resize();
     }
-    QCOMPARE(f.Command1->height(), 60);
-    QCOMPARE(f.comsave->height(), 75);
+    const QList<QWidget*> rangee = {f.Check1, f.Check3, f.Option1, f.Option2, f.Option3, f.Label1};
+    int droite = 0;
+    for (QWidget* controle : rangee) {
+      QVERIFY2(controle->x() > droite, qPrintable(controle->objectName()));
+      QVERIFY2(controle->width() >= controle->sizeHint().width(), qPrintable(controle->objectName()));
+      droite = controle->geometry().right();
+    }
+    QVERIFY(droite < f.centralWidget()->width());
+    const bool large = exterieure.width() > 600;
+    for (QWidget* controle : rangee) QCOMPARE(controle->font() == f.font(), large);
   }
 
   void formatRowFollowsTheTable_data() {
