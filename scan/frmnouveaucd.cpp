@@ -12,6 +12,7 @@
 
 #include "core/demarrage.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 #include "platform/formes/filtresaisie.h"
 #include "scan/lecteurslist.h"
@@ -41,7 +42,7 @@ void GarderPlace(QWidget* controle) {
 }  // namespace
 
 FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(nullptr, DialogueFixe),
       etat(etat),
       principale(&principale) {
   setObjectName(QStringLiteral("FrmNouveauCD"));
@@ -102,7 +103,7 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
   connect(TextNouveau, &QLineEdit::textChanged, this, &FrmNouveauCD::TextNouveau_Change);
   connect(CommandNouveauAnnuler, &QPushButton::clicked, this, &FrmNouveauCD::CommandNouveauAnnuler_Click);
 
-  // Form_Load.
+  // What the window shows as it opens.
   if (etat.Fso) DriveNouveau->Remplir(*etat.Fso);
   TextNouveau_Change();
   Ajuster();

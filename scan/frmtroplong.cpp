@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/formes/centrage.h"
+#include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 #include "platform/formes/filtresaisie.h"
 
@@ -52,7 +53,7 @@ QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const
 }  // namespace
 
 FrmTropLong::FrmTropLong(const QWidget& centre)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(nullptr, DialogueSansFermeture) {
   setObjectName(QStringLiteral("FrmTropLong"));
   setWindowTitle(QStringLiteral("Impossible d'indexer / Fichier trop long"));
   LabeltropLong = Nommer(

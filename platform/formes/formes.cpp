@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -81,7 +84,21 @@ void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips
   fenetre.resize(garde->taille.Demander({largeurTwips / TwipsParPixel, hauteurTwips / TwipsParPixel}));
 }
 
+void PreparerBoite(QMessageBox& boite) {
+  boite.setWindowFlags(DialogueFixe | Qt::MSWindowsFixedSizeDialogHint);
+  // The title bar's font is larger than the box's, and its close box takes room beside the
+  // title: a box only as wide as its text cuts its title.
+  QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  police.setBold(true);
+  constexpr int PlaceBoutonsTitre = 96;
+  const int largeur = QFontMetrics(police).horizontalAdvance(boite.windowTitle()) + PlaceBoutonsTitre;
+  if (auto* grille = qobject_cast<QGridLayout*>(boite.layout()))
+    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grille->rowCount(), 0, 1,
+                    grille->columnCount());
+}
+
 void MontrerErreur(QWidget* parent, const QString& texte) {
   QMessageBox boite(QMessageBox::Warning, TitreBoiteErreur, texte, QMessageBox::Ok, parent);
+  PreparerBoite(boite);
   boite.exec();
 }

@@ -1,9 +1,17 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 class QApplication;
+class QMessageBox;
 class QWidget;
+
+// A fixed dialog has a title bar and a close box, and no minimise or maximise box.
+inline constexpr Qt::WindowFlags DialogueFixe =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+// The same without its close box, so that it is left only through its buttons.
+inline constexpr Qt::WindowFlags DialogueSansFermeture = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 // Window sizes are kept in twips: 15 twips a pixel at 96 dots per inch.
 inline constexpr int TwipsParPixel = 15;
@@ -19,6 +27,9 @@ int HauteurExterieureTwips(const QWidget& fenetre);
 void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips);
 // The inner size a window has, or gets back when it is restored, once framed.
 QSize TailleInterieureNormale(const QWidget& fenetre);
+
+// Makes a message box a fixed dialog wide enough to show its whole title.
+void PreparerBoite(QMessageBox& boite);
 
 // The French error box: title "Erreur !", exclamation icon, one OK button.
 void MontrerErreur(QWidget* parent, const QString& texte);

@@ -5,17 +5,21 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
+#include "platform/formes/formes.h"
+
 bool UtilisateurFenetre::Question(const QString& texte, const QString& titre, SorteQuestion sorte) {
   const bool avertissement = sorte == SorteQuestion::Avertissement;
   QMessageBox boite(avertissement ? QMessageBox::Warning : QMessageBox::Question, titre, texte,
                     QMessageBox::Yes | QMessageBox::No, proprietaire);
   boite.setDefaultButton(avertissement ? QMessageBox::Yes : QMessageBox::No);
+  PreparerBoite(boite);
   return boite.exec() == QMessageBox::Yes;
 }
 
 bool UtilisateurFenetre::ErreurReessayer(const QString& texte, const QString& titre) {
   QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Retry | QMessageBox::Cancel, proprietaire);
   boite.setDefaultButton(QMessageBox::Retry);
+  PreparerBoite(boite);
   return boite.exec() == QMessageBox::Retry;
 }
 
