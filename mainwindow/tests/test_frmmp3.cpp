@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -413,6 +414,46 @@ class TestFrmMP3 : public QObject {
     f.List1->setCurrentRow(0);
     QVERIFY(!f.menuscan->isEnabled() && !f.menurenomme->isEnabled());
     QCOMPARE(f.Label1->text(), QString(" 6 morceaux."));
+  }
+
+  // A row too long for the track list is reached by its horizontal scroll bar: the column is
+  // as wide as the widest row shown so far, and a row never shown is never measured.
+  void trackListScrollsToItsLongestShownRow() {
+    const QString cd = "Un nom de CD assez long pour sortir de la liste";
+    QList<Morceau> lignes;
+    for (int i = 0; i < 200; ++i)
+      lignes << NouveauMorceau(QString("Titre %1 en public").arg(i, 3, 10, QChar('0')), QString("[CD]\\%1.mp3").arg(i), 1000, cd, "MP3");
+    lignes << NouveauMorceau("Zz " + QString(80, 'z'), "[CD]\\z.mp3", 1000, cd, "MP3");
+    lignes << NouveauMorceau("Court", "[CD]\\c.mp3", 1000, "Autre", "MP3");
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), lignes);
+    FrmMP3& f = Demarrer();
+    SelectionnerTout();
+    f.List1->setCurrentRow(2);
+    QTest::mouseClick(f.Check3, Qt::LeftButton);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(Morceaux(f).first(), "Titre 000 en public [" + cd + "]");
+    QCoreApplication::processEvents();
+
+    ListeMorceaux* liste = f.DBList2;
+    QScrollBar* barre = liste->horizontalScrollBar();
+    const QModelIndex premiere = f.Data1->index(0), derniere = f.Data1->index(200);
+    const int largeurPremiere = liste->sizeHintForIndex(premiere).width();
+    QVERIFY(largeurPremiere > liste->viewport()->width());
+    QCOMPARE(liste->columnWidth(0), largeurPremiere);
+    QVERIFY(barre->isVisible());
+    // At the end of the bar, the end of the row is in the list.
+    barre->setValue(barre->maximum());
+    QCOMPARE(liste->visualRect(premiere).right(), liste->viewport()->width() - 1);
+    QVERIFY(liste->columnWidth(0) < liste->sizeHintForIndex(derniere).width());
+    liste->scrollToBottom();
+    QTRY_COMPARE(liste->columnWidth(0), liste->sizeHintForIndex(derniere).width());
+
+    // Other rows: the widths seen before are forgotten.
+    f.List1->setCurrentRow(1);
+    QCOMPARE(Morceaux(f), QStringList{"Court [Autre]"});
+    QCoreApplication::processEvents();
+    QCOMPARE(liste->columnWidth(0), liste->viewport()->width());
+    QCOMPARE(barre->maximum(), 0);
   }
 
   void optionsWaitForTheSearchUnlessAutoRefresh() {
