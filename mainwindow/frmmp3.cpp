@@ -353,7 +353,7 @@ void FrmMP3::LabelReglage_Mouvement(double x) {
     places.insert(controle->objectName(), controle->geometry());
   if (!DeplacerReglage(places, qRound(etat.SourisX - x))) return;
   largeursListes = {places[List1->objectName()].width(), places[DBList2->objectName()].width()};
-  if (windowState() == Qt::WindowNoState) listesNormales = largeursListes;
+  if (!isMaximized() && !isFullScreen()) listesNormales = largeursListes;
   else listesNormales.reset();
   for (QWidget* controle : std::initializer_list<QWidget*>{List1, LabelReglage, DBList2, Label4, Label5}) {
     controle->setGeometry(places[controle->objectName()]);
