@@ -32,6 +32,7 @@ void SignalerNomsIllisibles(const Etat& etat, QWidget* fenetre) {
                     QStringLiteral("%1 fichier(s) au nom illisible (codage autre que UTF-8) n'ont pas été catalogués.")
                         .arg(etat.NomsIllisibles.size()),
                     QMessageBox::Ok, fenetre);
+  PreparerBoite(boite);
   boite.exec();
 }
 
@@ -134,6 +135,8 @@ void FrmMP3::LancerCatalogue(FrmNouveauCD& fenetre) {
   utilisateur.ChoisirProprietaire(&fenetre);
   utilisateur.ChoisirProgression(fenetre.LabelPatientez, fenetre.BarreProgression);
   utilisateur.ChoisirFenetresOccupees({&fenetre, this});
+  // A wait for another program's write can be given up with the window's own cancel button.
+  utilisateur.ChoisirBoutonAttente(fenetre.CommandNouveauAnnuler);
   utilisateur.ChoisirFenetreNomLong([this, &fenetre](const QString& chemin, const QString& prefixe,
                                                      const QString& propose) {
     // Only the long-name window stays on screen while it waits.
@@ -154,6 +157,7 @@ void FrmMP3::LancerCatalogue(FrmNouveauCD& fenetre) {
   }
   if (etat.Abandon != 1) SignalerNomsIllisibles(etat, &fenetre);
   utilisateur.Terminer();
+  utilisateur.ChoisirBoutonAttente(nullptr);
   utilisateur.ChoisirFenetreNomLong({});
   utilisateur.ChoisirProgression(nullptr, nullptr);
   utilisateur.ChoisirFenetresOccupees({});

@@ -10,6 +10,7 @@
 #include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
+#include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "scan/frmnouveaucd.h"
 #include "scan/lecteurslist.h"
@@ -29,7 +30,7 @@ FrmNouveauCD* FenetreNouveauCD() {
   return nullptr;
 }
 
-// Every message box that opens meanwhile, as "title | text", answered with OK.
+// Every message box that opens meanwhile, as "title | text", answered with OK or Cancel.
 struct BoitesVues {
   QStringList Textes;
   QTimer veille;
@@ -38,7 +39,7 @@ struct BoitesVues {
       auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!boite) return;
       Textes << boite->windowTitle() + " | " + boite->text();
-      boite->button(QMessageBox::Ok)->click();
+      (boite->button(QMessageBox::Ok) ? boite->button(QMessageBox::Ok) : boite->button(QMessageBox::Cancel))->click();
     });
     veille.start(10);
   }
@@ -97,6 +98,40 @@ class TestFrmMP3Catalogue : public QObject {
     QCOMPARE(boites.Textes, QStringList{"Tunevault Audio | 2 fichier(s) au nom illisible (codage autre que UTF-8) "
                                         "n'ont pas été catalogués."});
     QCOMPARE(LignesCatalogue(*etat->BaseCatalogue, "Latin").size(), 1);
+  }
+
+  // Another program holds the catalogue when the rows would replace the CD: the new-CD window
+  // says so and shows its cancel button, which gives the wait up; Cancel then leaves the
+  // catalogue as it was.
+  void waitForAnotherProgramCanBeGivenUp() {
+    dossier->EcrireLecteurs({"D: cdrom " + dossier->CreerDossier("cd")});
+    dossier->CreerFichier("cd/a.mp3", Mp3("A"));
+    FrmMP3& f = Demarrer();
+    BaseSqlite autre(dossier->Fichier("Tunevault.mdb"));
+    autre.Executer("BEGIN IMMEDIATE");
+    QString pendant;
+    QTimer veilleAttente;
+    QTimer::singleShot(0, [&] {
+      FrmNouveauCD* nouveau = FenetreNouveauCD();
+      if (!nouveau) qFatal("new-CD window not shown");
+      connect(&veilleAttente, &QTimer::timeout, [&, nouveau] {
+        if (!pendant.isEmpty() || nouveau->CommandNouveauAnnuler->isHidden()) return;
+        pendant = nouveau->LabelPatientez->text() + QString(" %1").arg(nouveau->CommandNouveauOK->isVisible());
+        QTest::mouseClick(nouveau->CommandNouveauAnnuler, Qt::LeftButton);
+      });
+      veilleAttente.start(20);
+      nouveau->DriveNouveau->ChoisirLecteur("D:");
+      QTest::keyClicks(nouveau->TextNouveau, "Attendu");
+      QTest::mouseClick(nouveau->CommandNouveauOK, Qt::LeftButton);
+    });
+    BoitesVues boites;
+    QTest::mouseClick(f.ComNouveau, Qt::LeftButton);
+    autre.Executer("ROLLBACK");
+    QCOMPARE(pendant, "Catalogue occupé par un autre programme, attente... 0");
+    QCOMPARE(boites.Textes, QStringList{"Erreur ! | " + TexteCatalogueOccupe});
+    QVERIFY(!FenetreNouveauCD());
+    QCOMPARE(LignesCatalogue(*etat->BaseCatalogue, "Attendu").size(), 0);
+    QCOMPARE(LignesCatalogue(*etat->BaseCatalogue).size(), 1);
   }
 
   void readOnlyCatalogueRefusesEveryChange() {

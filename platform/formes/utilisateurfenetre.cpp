@@ -1,5 +1,6 @@
 #include "platform/formes/utilisateurfenetre.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,6 +33,11 @@ Utilisateur::ReponseNomLong UtilisateurFenetre::ChoisirNomLong(const QString& ch
 }
 
 void UtilisateurFenetre::Progression(const QString& texte, int pourcentage) {
+  MontrerBoutonAttente(false);
+  Afficher(texte, pourcentage);
+}
+
+void UtilisateurFenetre::Afficher(const QString& texte, int pourcentage) {
   Occuper(pourcentage < 0);
   if (texteProgression) {
     texteProgression->setText(texte);
@@ -45,6 +51,30 @@ void UtilisateurFenetre::Progression(const QString& texte, int pourcentage) {
   if (texteProgression) texteProgression->repaint();
   if (barreProgression && pourcentage >= 0) barreProgression->repaint();
   QCoreApplication::processEvents();
+}
+
+bool UtilisateurFenetre::Attendre(const QString& texte, qint64 attenteMs) {
+  if (!boutonAttente) return Utilisateur::Attendre(texte, attenteMs);
+  MontrerBoutonAttente(true);
+  Afficher(texte, -1);
+  if (!attenteAbandonnee) return true;
+  MontrerBoutonAttente(false);
+  attenteAbandonnee = false;
+  return false;
+}
+
+void UtilisateurFenetre::ChoisirBoutonAttente(QAbstractButton* bouton) {
+  MontrerBoutonAttente(false);
+  QObject::disconnect(abandonAttente);
+  attenteAbandonnee = false;
+  boutonAttente = bouton;
+  if (bouton) abandonAttente = QObject::connect(bouton, &QAbstractButton::clicked, [this] { attenteAbandonnee = true; });
+}
+
+void UtilisateurFenetre::MontrerBoutonAttente(bool montre) {
+  if (!boutonAttente || boutonAttente->isHidden() != montre) return;
+  boutonAttente->setVisible(montre);
+  boutonAttente->setEnabled(montre);
 }
 
 void UtilisateurFenetre::ChoisirProprietaire(QWidget* fenetre) { proprietaire = fenetre; }
@@ -62,7 +92,10 @@ void UtilisateurFenetre::ChoisirFenetresOccupees(const QList<QWidget*>& fenetres
 
 void UtilisateurFenetre::ChoisirFenetreNomLong(FenetreNomLong fenetre) { fenetreNomLong = std::move(fenetre); }
 
-void UtilisateurFenetre::Terminer() { Occuper(false); }
+void UtilisateurFenetre::Terminer() {
+  MontrerBoutonAttente(false);
+  Occuper(false);
+}
 
 void UtilisateurFenetre::Occuper(bool oui) {
   if (oui == occupe) return;

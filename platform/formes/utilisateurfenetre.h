@@ -5,6 +5,7 @@
 
 #include "core/utilisateur.h"
 
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -22,6 +23,8 @@ class UtilisateurFenetre : public Utilisateur {
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
+  // Waits as long as the user likes: the wait ends when the cancel button is pressed.
+  bool Attendre(const QString& texte, qint64 attenteMs) override;
 
   // The window the boxes belong to (none: boxes of their own).
   void ChoisirProprietaire(QWidget* fenetre);
@@ -32,16 +35,24 @@ class UtilisateurFenetre : public Utilisateur {
   // The long-name window lives above this layer: its owner hands in the call that shows it
   // and waits. Without one, the file is left out.
   void ChoisirFenetreNomLong(FenetreNomLong fenetre);
+  // The button shown while a wait for another program lasts, which gives it up.
+  void ChoisirBoutonAttente(QAbstractButton* bouton);
   // The operation is over: default pointers again.
   void Terminer();
 
  private:
   void Occuper(bool occupe);
+  // The text and the bar shown, then the pending events run.
+  void Afficher(const QString& texte, int pourcentage);
+  void MontrerBoutonAttente(bool montre);
 
   QPointer<QWidget> proprietaire;
   QPointer<QLabel> texteProgression;
   QPointer<QProgressBar> barreProgression;
   QList<QPointer<QWidget>> fenetresOccupees;
   FenetreNomLong fenetreNomLong;
+  QPointer<QAbstractButton> boutonAttente;
+  QMetaObject::Connection abandonAttente;
+  bool attenteAbandonnee = false;
   bool occupe = false;
 };
