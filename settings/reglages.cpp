@@ -1,6 +1,5 @@
 #include "settings/reglages.h"
 
-
 #include "core/demarrage.h"
 #include "settings/lignesreglages.h"
 
