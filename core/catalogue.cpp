@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include "core/erreurcatalogue.h"
+#include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/comparaison.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
@@ -94,27 +96,77 @@ void PasserEnWal(BaseSqlite& base) {
   }
 }
 
+int OrdreDuFichier(BaseSqlite& base) {
+  return int(Requete(base, QStringLiteral("PRAGMA user_version")).Entier(0));
+}
+
+QElapsedTimer DebutAttente() {
+  QElapsedTimer attente;
+  attente.start();
+  return attente;
+}
+
+// Rebuilds every index of our collation; the window paints and tells what happens meanwhile.
+void Reindexer(BaseSqlite& base, Utilisateur* utilisateur) {
+  if (!utilisateur) {
+    base.Executer("REINDEX SANSCASSE");
+    return;
+  }
+  utilisateur->Progression(TexteMiseAJourOrdre, -1);
+  struct Rythme {
+    Utilisateur* utilisateur;
+    QElapsedTimer depuis;
+  } rythme{utilisateur, DebutAttente()};
+  sqlite3_progress_handler(
+      base.Connexion(), 10000,
+      [](void* donnees) {
+        auto* r = static_cast<Rythme*>(donnees);
+        if (r->depuis.elapsed() < 50) return 0;
+        r->utilisateur->Progression(TexteMiseAJourOrdre, -1);
+        r->depuis.restart();
+        return 0;
+      },
+      &rythme);
+  try {
+    base.Executer("REINDEX SANSCASSE");
+  } catch (...) {
+    sqlite3_progress_handler(base.Connexion(), 0, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_progress_handler(base.Connexion(), 0, nullptr, nullptr);
+}
+
 }  // namespace
 
-void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif) {
+void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur* utilisateur) {
   try {
     // A file that is not a database fails on this first read, before anything is written.
     const bool existe = TableExiste(base);
+    const int ordre = OrdreDuFichier(base);
     if (base.LectureSeule()) {
       // Browsing needs the table only; nothing can be created in a file that cannot change.
       if (!existe) throw ErreurCatalogue(Refus(cheminNatif, QStringLiteral("le fichier est en lecture seule.")));
       VerifierChamps(base, cheminNatif);
+      // Its indexes stay sorted the old way: lookups must compare as they were sorted.
+      if (ordre < VersionOrdreCatalogue) base.ChoisirOrdre(ordre);
       return;
     }
     if (existe) VerifierChamps(base, cheminNatif);
     PasserEnWal(base);
-    if (existe && IndexComplets(base)) return;
+    if (existe && IndexComplets(base) && ordre == VersionOrdreCatalogue) return;
     // Two programs may make the same new catalogue at once: the table and its indexes come
-    // in one write, and whoever comes second finds them there.
-    Transaction transaction(base);
-    if (TableExiste(base)) VerifierChamps(base, cheminNatif);
+    // in one write, and whoever comes second finds them there. A catalogue sorted by an
+    // older order is sorted anew in the same write.
+    Transaction transaction(base, [&, attente = DebutAttente()]() {
+      if (!utilisateur) return attente.elapsed() < Utilisateur::AttenteMaxMs;
+      return utilisateur->Attendre(TexteMiseAJourOrdre, attente.elapsed());
+    });
+    const bool existeSousVerrou = TableExiste(base);
+    if (existeSousVerrou) VerifierChamps(base, cheminNatif);
     base.Executer(SchemaListdonnees);
     base.Executer(IndexListdonnees);
+    if (existeSousVerrou && OrdreDuFichier(base) < VersionOrdreCatalogue) Reindexer(base, utilisateur);
+    base.Executer(QStringLiteral("PRAGMA user_version = %1").arg(VersionOrdreCatalogue).toUtf8().constData());
     transaction.Valider();
   } catch (const ErreurSqlite& erreur) {
     if (erreur.Occupe()) throw ErreurCatalogue(Occupe(cheminNatif));

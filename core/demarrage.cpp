@@ -46,7 +46,7 @@ std::unique_ptr<BaseSqlite> OuvrirFichierCatalogue(const QString& chemin) {
 
 }  // namespace
 
-void OuvrirBase(Etat& etat) {
+void OuvrirBase(Etat& etat, Utilisateur* utilisateur) {
   const QString chemin = etat.CheminAppli + NomFichierCatalogue;
   std::unique_ptr<BaseSqlite> base;
   try {
@@ -54,7 +54,7 @@ void OuvrirBase(Etat& etat) {
   } catch (const ErreurSqlite& erreur) {
     throw ErreurCatalogue(QStringLiteral("Le catalogue \"%1\" ne peut pas être ouvert :\n%2").arg(chemin, erreur.Message));
   }
-  PreparerCatalogue(*base, chemin);
+  PreparerCatalogue(*base, chemin, utilisateur);
   etat.BaseCatalogue = std::move(base);
 }
 
@@ -67,12 +67,12 @@ QStringList LignesListeCD(Etat& etat) {
   return lignes;
 }
 
-QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages) {
+QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages, Utilisateur* utilisateur) {
   etat.Abandon = 0;
   if (etat.Redemarrage == 0) {
     etat.CheminAppli = CheminAppliDepuis(QDir::currentPath());
     etat.Fso = std::make_unique<ServiceLecteurs>(etat.CheminAppli);
-    OuvrirBase(etat);
+    OuvrirBase(etat, utilisateur);
     FormatsParDefaut(etat.Formats);
     etat.Players[0][0] = QStringLiteral("Aucun");
     if (lireReglages) lireReglages(etat);

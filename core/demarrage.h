@@ -11,6 +11,8 @@
 #include "platform/sqlite/basesqlite.h"
 #include "settings/tableformats.h"
 
+class Utilisateur;
+
 // The program-wide state: one instance, created by main and filled by Demarrer; windows
 // and procedures take it by reference. Plain data plus the open catalogue.
 struct Etat {
@@ -76,7 +78,8 @@ QString CheminAppliDepuis(const QString& dossierCourant);
 // Opens CheminAppli + "Tunevault.mdb", creating an empty catalogue when it is missing or
 // holds no table Listdonnees. Throws ErreurCatalogue (with its French message) for a file
 // that is not a usable catalogue, which is then left untouched.
-void OuvrirBase(Etat& etat);
+// `utilisateur`, when given, sees the progress of an older catalogue's update.
+void OuvrirBase(Etat& etat, Utilisateur* utilisateur = nullptr);
 
 // The rows of the list of CD names: the all-CDs row, then every distinct CD name in order.
 QStringList LignesListeCD(Etat& etat);
@@ -85,7 +88,8 @@ QStringList LignesListeCD(Etat& etat);
 // opens the catalogue, installs the default formats and the "Aucun" player, then calls
 // lireReglages (the settings live above the core). Every run: Abandon = 0 and the rows of
 // the list of CD names are returned, nothing selected.
-QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages = {});
+QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages = {},
+                     Utilisateur* utilisateur = nullptr);
 
 // This run's own list file of a drive walk, beside the catalogue: two programs working in
 // the same directory (the window and the command) never share one.

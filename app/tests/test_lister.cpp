@@ -57,8 +57,8 @@ class TestLister : public QObject {
     const QChar d('D');
     QTest::newRow("every known format, by title, case and accents folded")
         << d << QStringList{}
-        << QStringList{"[Live] Concert", "abba - Rock me", "Beatles - Help", "Signes ' \" % _ * fin",
-                       "Signes ' \" % _ Z fin", "Signes ' \" 100 x * fin", "ZZ Top - ROCK", "Été indien"};
+        << QStringList{"[Live] Concert", "abba - Rock me", "Beatles - Help", "Été indien", "Signes ' \" % _ * fin",
+                       "Signes ' \" % _ Z fin", "Signes ' \" 100 x * fin", "ZZ Top - ROCK"};
     QTest::newRow("one CD, named in another case")
         << d << QStringList{"--cd", "album a"} << QStringList{"[Live] Concert", "abba - Rock me", "Été indien"};
     QTest::newRow("one format") << d << QStringList{"--formats", "OGG"} << QStringList{"ZZ Top - ROCK"};
@@ -66,8 +66,8 @@ class TestLister : public QObject {
         << d << QStringList{"--formats", "xyz,Flac"} << QStringList{"Beatles - Help", "Inconnu"};
     QTest::newRow("every stored format asked for, one outside the table")
         << d << QStringList{"--formats", "mp3,OGG,FLAC,WAV,XYZ"}
-        << QStringList{"[Live] Concert", "abba - Rock me", "Beatles - Help", "Inconnu", "Signes ' \" % _ * fin",
-                       "Signes ' \" % _ Z fin", "Signes ' \" 100 x * fin", "ZZ Top - ROCK", "Été indien"};
+        << QStringList{"[Live] Concert", "abba - Rock me", "Beatles - Help", "Été indien", "Inconnu",
+                       "Signes ' \" % _ * fin", "Signes ' \" % _ Z fin", "Signes ' \" 100 x * fin", "ZZ Top - ROCK"};
     QTest::newRow("search in titles and paths, any case")
         << d << QStringList{"--chercher", "rock"}
         << QStringList{"abba - Rock me", "Beatles - Help", "ZZ Top - ROCK"};
@@ -80,7 +80,7 @@ class TestLister : public QObject {
                        "Signes ' \" % _ * fin", "Signes ' \" 100 x * fin", "Signes ' \" % _ Z fin"};
     QTest::newRow("by path")
         << d << QStringList{"--tri", "chemin", "--cd", "Album A", "--chemin"}
-        << QStringList{"D:\\abba.mp3", "D:\\live.wav", "D:\\Été\\indien.mp3"};
+        << QStringList{"D:\\abba.mp3", "D:\\Été\\indien.mp3", "D:\\live.wav"};
     QTest::newRow("paths: the CD made real, a hard disk kept")
         << d << QStringList{"--chemin", "--chercher", "rock"}
         << QStringList{"D:\\abba.mp3", "D:\\Rock\\help.flac", "C:\\Musique\\zz.ogg"};

@@ -79,10 +79,10 @@ class TestDemarrage : public QObject {
     Etat etat;
     const QStringList lignes = Demarrer(etat);
     QCOMPARE(lignes.first(), TousLesTitres);
-    // ALPHA and Alpha are one name; accented letters fold too and come after z.
+    // ALPHA and Alpha are one name; an accented letter folds too and sorts with its letter.
     QCOMPARE(lignes.size(), 1 + 6);
     QCOMPARE(lignes[1].toLower(), QString("alpha"));
-    QCOMPARE(lignes.mid(2), QStringList({"beta", "Delta", "zeta", QString::fromUtf8("étoile"), QString::fromUtf8("Été 85")}));
+    QCOMPARE(lignes.mid(2), QStringList({"beta", "Delta", QString::fromUtf8("Été 85"), QString::fromUtf8("étoile"), "zeta"}));
   }
 
   void reRunRebuildsTheListOnly() {

@@ -263,7 +263,7 @@ class TestFrmMP3 : public QObject {
   void startShowsTheCdNamesOfTheCatalogue() {
     Cataloguer({"rock", "Jazz", "blues", "Zouk", "Électro"});
     FrmMP3& f = Demarrer();
-    QCOMPARE(Lignes(f.List1), QStringList({"*** TOUS LES TITRES ***", "blues", "Jazz", "rock", "Zouk", "Électro"}));
+    QCOMPARE(Lignes(f.List1), QStringList({"*** TOUS LES TITRES ***", "blues", "Électro", "Jazz", "rock", "Zouk"}));
     QCOMPARE(f.List1->currentRow(), -1);
     QCOMPARE(f.Data1->rowCount(), 0);
     QCOMPARE(f.Label1->text(), QString("Aucun morceau."));

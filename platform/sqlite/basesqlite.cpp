@@ -28,6 +28,11 @@ BaseSqlite::BaseSqlite(const QString& cheminNatif, Ouverture ouverture) {
   if (enregistre != SQLITE_OK) Echec(enregistre);
 }
 
+void BaseSqlite::ChoisirOrdre(int ordre) {
+  const int code = EnregistrerComparaisons(connexion.get(), ordre);
+  if (code != SQLITE_OK) Echec(code);
+}
+
 void BaseSqlite::Executer(const char* sql) {
   char* message = nullptr;
   const int code = sqlite3_exec(connexion.get(), sql, nullptr, nullptr, &message);

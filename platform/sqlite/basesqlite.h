@@ -24,6 +24,9 @@ class BaseSqlite {
   sqlite3* Connexion() const { return connexion.get(); }
   bool LectureSeule() const { return sqlite3_db_readonly(connexion.get(), "main") == 1; }
   void ChoisirAttenteVerrou(int millisecondes) { sqlite3_busy_timeout(connexion.get(), millisecondes); }
+  // The order SANSCASSE compares by (comparaison.h); the newest unless a catalogue's indexes
+  // were sorted by an older one. Only while no statement is open.
+  void ChoisirOrdre(int ordre);
   // Runs statements that take no values (schema text); throws ErreurSqlite.
   void Executer(const char* sql);
   [[noreturn]] void Echec(int code) const;

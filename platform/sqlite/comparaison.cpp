@@ -1,6 +1,10 @@
 #include "platform/sqlite/comparaison.h"
 
 #include <QChar>
+#include <QList>
+#include <QString>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -29,6 +33,120 @@ char32_t Plier(char32_t code) {
   return QChar::toCaseFolded(code);
 }
 
+// The first-level key of one code point: at most three code points (a ligature spelt out),
+// none for a combining mark.
+struct Cle {
+  std::array<char32_t, 3> Codes{};
+  uint8_t Nombre = 0;
+  void Ajouter(char32_t code) {
+    if (Nombre < Codes.size()) Codes[Nombre++] = code;
+  }
+};
+
+// Letters that no decomposition takes apart, written as a French reader reads them.
+const char* Epellation(char32_t plie) {
+  switch (plie) {
+    case 0x00DF: return "ss";  // ß
+    case 0x00E6: return "ae";  // æ
+    case 0x0153: return "oe";  // œ
+    case 0x00F8: return "o";   // ø
+    case 0x0111: return "d";   // đ
+    case 0x0142: return "l";   // ł
+    case 0x0127: return "h";   // ħ
+    case 0x0167: return "t";   // ŧ
+    case 0x0131: return "i";   // dotless ı
+  }
+  return nullptr;
+}
+
+bool Combinant(char32_t code) {
+  switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing: return true;
+    default: return false;
+  }
+}
+
+// Case folded, decomposed (compatibility forms too: "ﬁ" is "fi"), marks dropped, then each
+// remaining letter folded again and spelt out.
+Cle CalculerCle(char32_t code) {
+  Cle cle;
+  const char32_t plie = QChar::toCaseFolded(code);
+  const QString decompose = QString::fromUcs4(&plie, 1).normalized(QString::NormalizationForm_KD);
+  for (const char32_t partie : decompose.toUcs4()) {
+    if (Combinant(partie)) continue;
+    const char32_t lettre = QChar::toCaseFolded(partie);
+    if (const char* epellation = Epellation(lettre)) {
+      for (const char* c = epellation; *c; ++c) cle.Ajouter(char32_t(*c));
+    } else {
+      cle.Ajouter(lettre);
+    }
+  }
+  return cle;
+}
+
+// The keys of the Basic Multilingual Plane, 256 code points a block, each block worked out
+// the first time one of its letters is met, by whichever thread meets it. They last as long
+// as the program.
+struct Bloc {
+  std::array<Cle, 256> Cles;
+};
+
+const Bloc& BlocDe(char32_t code) {
+  static std::array<std::atomic<const Bloc*>, 256> blocs{};
+  std::atomic<const Bloc*>& place = blocs[code >> 8];
+  if (const Bloc* bloc = place.load(std::memory_order_acquire)) return *bloc;
+  auto nouveau = std::make_unique<Bloc>();
+  for (char32_t i = 0; i < 256; ++i) nouveau->Cles[i] = CalculerCle((code & ~char32_t(0xFF)) | i);
+  const Bloc* attendu = nullptr;
+  if (place.compare_exchange_strong(attendu, nouveau.get(), std::memory_order_acq_rel)) return *nouveau.release();
+  return *attendu;
+}
+
+// Walks the first-level code points of a UTF-8 text, ASCII byte by byte.
+class FluxDeBase {
+ public:
+  explicit FluxDeBase(std::string_view texte) : texte(texte) {}
+
+  bool Suivant(char32_t& code) {
+    for (;;) {
+      if (k < cle->Nombre) {
+        code = cle->Codes[k++];
+        return true;
+      }
+      if (i >= texte.size()) return false;
+      const auto octet = static_cast<unsigned char>(texte[i]);
+      if (octet < 0x80) {
+        ++i;
+        code = (octet >= 'A' && octet <= 'Z') ? octet + 32 : octet;
+        return true;
+      }
+      NonAscii = true;
+      const char32_t lu = LireCaractere(texte, i);
+      k = 0;
+      if (lu < 0x10000) {
+        cle = &BlocDe(lu).Cles[lu & 0xFF];
+      } else {
+        // Beyond the first plane (emoji, rare scripts) letters are only case folded.
+        horsPlan = Cle();
+        horsPlan.Ajouter(QChar::toCaseFolded(lu));
+        cle = &horsPlan;
+      }
+    }
+  }
+
+  bool NonAscii = false;
+
+ private:
+  static inline const Cle Vide{};
+  std::string_view texte;
+  size_t i = 0;
+  const Cle* cle = &Vide;
+  uint8_t k = 0;
+  Cle horsPlan;
+};
+
 void EcrireUtf8(char32_t code, std::string& sortie) {
   if (code < 0x80) { sortie += static_cast<char>(code); }
   else if (code < 0x800) {
@@ -52,10 +170,11 @@ std::string_view Texte(sqlite3_value* valeur) {
   return {octets, static_cast<size_t>(sqlite3_value_bytes(valeur))};
 }
 
-int CollationSansCasse(void*, int la, const void* a, int lb, const void* b) {
+template <int (*Comparer)(std::string_view, std::string_view)>
+int Collation(void*, int la, const void* a, int lb, const void* b) {
   try {
-    return ComparerSansCasse({static_cast<const char*>(a), static_cast<size_t>(la)},
-                             {static_cast<const char*>(b), static_cast<size_t>(lb)});
+    return Comparer({static_cast<const char*>(a), static_cast<size_t>(la)},
+                    {static_cast<const char*>(b), static_cast<size_t>(lb)});
   } catch (...) {
     return 0;
   }
@@ -72,7 +191,7 @@ void FonctionContient(sqlite3_context* contexte, int, sqlite3_value** arguments)
     std::string motifLocal;
     if (!motif) {
       auto nouveau = std::make_unique<std::string>();
-      PlierCasse(Texte(arguments[1]), *nouveau);
+      FormeDeBase(Texte(arguments[1]), *nouveau);
       motifLocal = *nouveau;
       // SQLite may free the kept copy at once; the local one then serves this row.
       sqlite3_set_auxdata(contexte, 1, nouveau.release(), DetruireMotif);
@@ -80,7 +199,7 @@ void FonctionContient(sqlite3_context* contexte, int, sqlite3_value** arguments)
     }
     if (motif->empty()) { sqlite3_result_int(contexte, 1); return; }
     thread_local std::string texte;
-    PlierCasse(Texte(arguments[0]), texte);
+    FormeDeBase(Texte(arguments[0]), texte);
     const void* trouve = memmem(texte.data(), texte.size(), motif->data(), motif->size());
     sqlite3_result_int(contexte, trouve != nullptr);
   } catch (...) {
@@ -115,7 +234,41 @@ void PlierCasse(std::string_view texte, std::string& plie) {
   }
 }
 
+void FormeDeBase(std::string_view texte, std::string& forme) {
+  // Most titles are plain ASCII: they are lowered in place, byte for byte.
+  forme.resize(texte.size());
+  size_t i = 0;
+  for (; i < texte.size(); ++i) {
+    const auto octet = static_cast<unsigned char>(texte[i]);
+    if (octet >= 0x80) break;
+    forme[i] = static_cast<char>((octet >= 'A' && octet <= 'Z') ? octet + 32 : octet);
+  }
+  if (i == texte.size()) return;
+  forme.resize(i);
+  FluxDeBase flux(texte.substr(i));
+  for (char32_t code; flux.Suivant(code);) {
+    if (code < 0x80) forme += static_cast<char>(code);
+    else EcrireUtf8(code, forme);
+  }
+}
+
 int ComparerSansCasse(std::string_view a, std::string_view b) {
+  FluxDeBase fluxA(a), fluxB(b);
+  for (;;) {
+    char32_t x, y;
+    const bool dansA = fluxA.Suivant(x), dansB = fluxB.Suivant(y);
+    if (!dansA || !dansB) {
+      if (dansA != dansB) return dansA ? 1 : -1;
+      break;
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  // Plain ASCII texts equal at the first level are equal at the second.
+  if (!fluxA.NonAscii && !fluxB.NonAscii) return 0;
+  return ComparerCodesPlies(a, b);
+}
+
+int ComparerCodesPlies(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     const auto ca = static_cast<unsigned char>(a[i]);
@@ -130,8 +283,9 @@ int ComparerSansCasse(std::string_view a, std::string_view b) {
   return 0;
 }
 
-int EnregistrerComparaisons(sqlite3* connexion) {
-  int code = sqlite3_create_collation(connexion, "SANSCASSE", SQLITE_UTF8, nullptr, CollationSansCasse);
+int EnregistrerComparaisons(sqlite3* connexion, int ordre) {
+  int code = sqlite3_create_collation(connexion, "SANSCASSE", SQLITE_UTF8, nullptr,
+                                      ordre == OrdreCodesPlies ? Collation<ComparerCodesPlies> : Collation<ComparerSansCasse>);
   if (code != SQLITE_OK) return code;
   return sqlite3_create_function(connexion, "CONTIENT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                  nullptr, FonctionContient, nullptr, nullptr);

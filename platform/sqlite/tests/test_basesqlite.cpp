@@ -1,4 +1,6 @@
 #include <QTest>
+#include <algorithm>
+#include <random>
 
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/comparaison.h"
@@ -12,6 +14,16 @@ class TestBaseSqlite : public QObject {
 
   std::unique_ptr<DossierProgramme> dossier;
   std::unique_ptr<BaseSqlite> base;
+
+  static int Comparer(const QString& a, const QString& b) {
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return ComparerSansCasse({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
+  }
+  static int ComparerAncien(const QString& a, const QString& b) {
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return ComparerCodesPlies({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
+  }
+  static int Signe(int valeur) { return (valeur > 0) - (valeur < 0); }
 
   QStringList Noms(const QString& sql, const QVariantList& valeurs = {}) {
     QStringList noms;
@@ -50,10 +62,76 @@ class TestBaseSqlite : public QObject {
     QCOMPARE((inverse > 0) - (inverse < 0), -signe);
   }
 
+  // The French order: accents and ligatures matter only between texts equal without them.
+  void frenchOrder() {
+    const QStringList ordre = {"", " blanc", "'quote", "1 titre", "10 titres", "2 titres", "Art - Eagle", "Art - Echo",
+                               "Art - Écho", "Art - Edith", "Art - Édith", "Art - Fable", "Art - Zebre", "Ca", "Ça",
+                               "Çà et là", "Oeuvre", "Œuvre", "Ozone", "strasse", "straße", "Stratus", "y", "ÿ", "z",
+                               "zoe", "Zoé", "Άλφα", "αλφα", "βήτα", "Елка", "Ёлка", "Жук", "🎵 note"};
+    for (qsizetype i = 0; i + 1 < ordre.size(); ++i) {
+      QVERIFY2(Comparer(ordre[i], ordre[i + 1]) < 0, qPrintable(ordre[i] + " < " + ordre[i + 1]));
+      QVERIFY2(Comparer(ordre[i + 1], ordre[i]) > 0, qPrintable(ordre[i + 1] + " > " + ordre[i]));
+    }
+    // The engine sorts the same way through the collation.
+    TableAjout ajout(*base, "t", {"nom", "taille"});
+    for (qsizetype i = ordre.size() - 1; i >= 0; --i) ajout.Ajouter({ordre[i], 1});
+    QCOMPARE(Noms("SELECT nom FROM t ORDER BY nom"), ordre);
+  }
+
+  // Equality is what it always was: case folded, nothing else ignored.
+  void equalityIsCaseFoldingOnly_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("egaux");
+    QTest::newRow("accents in capitals") << "Été" << "ÉTÉ" << true;
+    QTest::newRow("ligature in capitals") << "œuvre" << "ŒUVRE" << true;
+    QTest::newRow("Greek") << "σοφία" << "ΣΟΦΊΑ" << true;
+    QTest::newRow("accent is no plain letter") << "Ete" << "Été" << false;
+    QTest::newRow("ligature is no two letters") << "oeuvre" << "œuvre" << false;
+    QTest::newRow("sharp s") << "strasse" << "straße" << false;
+    QTest::newRow("combining accent") << "e\u0301" << "é" << false;
+  }
+  void equalityIsCaseFoldingOnly() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, egaux);
+    QCOMPARE(Comparer(a, b) == 0, egaux);
+    QCOMPARE(Comparer(b, a) == 0, egaux);
+    QCOMPARE(ComparerAncien(a, b) == 0, egaux);
+  }
+
+  // A total order: any shuffle of the same titles sorts to the same list, and every pair
+  // compares the same both ways round.
+  void orderIsTotal() {
+    const QStringList syllabes = {"a", "À", "e", "É", "è", "ê", "oe", "Œ", "ae", "æ", "ss", "ß", "c", "ç", "n", "ñ",
+                                  "y", "ÿ", "Z", " ", "'", "1", "α", "Ά", "е", "Ё", "ﬁ", "e\u0301", "🎵", "I", "ı"};
+    std::mt19937 hasard(42);
+    QStringList titres;
+    for (int i = 0; i < 10000; ++i) {
+      QString titre;
+      for (int n = 1 + int(hasard() % 6); n > 0; --n) titre += syllabes[hasard() % syllabes.size()];
+      titres << titre;
+    }
+    const auto trier = [this](QStringList liste) {
+      std::stable_sort(liste.begin(), liste.end(), [this](const QString& x, const QString& y) { return Comparer(x, y) < 0; });
+      return liste;
+    };
+    QStringList melange = titres;
+    std::shuffle(melange.begin(), melange.end(), hasard);
+    const QStringList premier = trier(titres), second = trier(melange);
+    for (qsizetype i = 0; i < premier.size(); ++i) QCOMPARE(Comparer(premier[i], second[i]), 0);
+    for (int k = 0; k < 20000; ++k) {
+      const QString& x = titres[hasard() % titres.size()];
+      const QString& y = titres[hasard() % titres.size()];
+      QCOMPARE(Signe(Comparer(x, y)), -Signe(Comparer(y, x)));
+    }
+  }
+
   void invalidUtf8IsComparedByteForByte() {
     const std::string a = "ab\xff", b = "AB\xff", c = "ab\xfe";
     QCOMPARE(ComparerSansCasse(a, b), 0);
-    QVERIFY(ComparerSansCasse(a, c) > 0);
+    QVERIFY(ComparerCodesPlies(a, c) > 0);
+    QCOMPARE(Signe(ComparerSansCasse(a, c)), -Signe(ComparerSansCasse(c, a)));
     std::string plie;
     PlierCasse("X\xc3", plie);  // a truncated sequence stays as it is
     QCOMPARE(plie, std::string("x\xc3"));
@@ -77,7 +155,14 @@ class TestBaseSqlite : public QObject {
     QTest::newRow("star") << "*" << QStringList{"Etoile *"};
     QTest::newRow("or keyword") << "' or '1'='1" << QStringList{};
     QTest::newRow("comment marker") << " -- " << QStringList{"Face A -- Face B"};
-    QTest::newRow("accented capital") << "ÉTÉ" << QStringList{"L'été indien"};
+    QTest::newRow("accented capital") << "ÉTÉ" << QStringList{"L'été indien", "Ete sans accent"};
+    QTest::newRow("accents ignored") << "ete" << QStringList{"L'été indien", "Ete sans accent"};
+    QTest::newRow("an accented search finds the plain title") << "été" << QStringList{"L'été indien", "Ete sans accent"};
+    QTest::newRow("capitals without accent") << "BEYONCE" << QStringList{"Beyoncé - Halo"};
+    QTest::newRow("ligature spelt out") << "oeuvre" << QStringList{"Œuvre intégrale", "Oeuvres"};
+    QTest::newRow("ligature searched") << "Œuvre" << QStringList{"Œuvre intégrale", "Oeuvres"};
+    QTest::newRow("combining accent") << "integrale" << QStringList{"Œuvre intégrale", "inte\u0301grale"};
+    QTest::newRow("sharp s") << "strasse" << QStringList{"Straße"};
     QTest::newRow("case") << "ROCK" << QStringList{"rock around"};
   }
   void contientFindsPlainText() {
@@ -85,7 +170,8 @@ class TestBaseSqlite : public QObject {
     QFETCH(QStringList, attendus);
     TableAjout ajout(*base, "t", {"nom", "taille"});
     for (const char* nom : {"Je l'aime", "Le \"live\"", "100% pur", "100 pur", "a_b", "axb", "Etoile *", "Etoile",
-                            "Face A -- Face B", "Face A - Face B", "L'été indien", "rock around", "or"})
+                            "Face A -- Face B", "Face A - Face B", "L'été indien", "rock around", "or", "Ete sans accent",
+                            "Beyoncé - Halo", "Œuvre intégrale", "Oeuvres", "inte\u0301grale", "Straße"})
       ajout.Ajouter({QString::fromUtf8(nom), 1});
     QCOMPARE(Noms("SELECT nom FROM t WHERE CONTIENT(nom, ?) ORDER BY rowid", {motif}), attendus);
   }
