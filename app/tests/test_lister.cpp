@@ -105,6 +105,41 @@ class TestLister : public QObject {
     QCOMPARE(execution.Sortie, Lignes(lignes));
   }
 
+  // The French order, as the list shows it: titles by their letters, accents and ligatures
+  // deciding only between equals; searches ignore accents both ways.
+  void frenchOrderAndSearch_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lignes");
+    const QStringList ordre = {" blanc", "'quote", "1 titre", "10 titres", "2 titres", "Art - Eagle", "Art - Echo",
+                               "Art - Écho", "Art - Edith", "Art - Édith", "Art - Fable", "Art - Zebre", "Ça",
+                               "Çà et là", "Oeuvre", "Œuvre", "Ozone", "y", "ÿ", "z", "zoe", "Zoé", "Άλφα", "αλφα",
+                               "βήτα", "Елка", "Ёлка", "Жук"};
+    QTest::newRow("by title") << QStringList{"--tri", "nom", "--cd", "Ordre"} << ordre;
+    QTest::newRow("search without accents") << QStringList{"--chercher", "ECHO"} << QStringList{"Art - Echo", "Art - Écho"};
+    QTest::newRow("search with an accent") << QStringList{"--chercher", "édith"}
+                                           << QStringList{"Art - Edith", "Art - Édith"};
+    QTest::newRow("search of a ligature") << QStringList{"--chercher", "oeuvre"} << QStringList{"Oeuvre", "Œuvre"};
+    QTest::newRow("search of a cedilla") << QStringList{"--chercher", "ca et"} << QStringList{"Çà et là"};
+    QTest::newRow("search of Greek") << QStringList{"--chercher", "ΑΛΦΑ"} << QStringList{"Άλφα", "αλφα"};
+  }
+  void frenchOrderAndSearch() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lignes);
+    static const QStringList melange = {"Жук", "Art - Édith", "z", "1 titre", "Œuvre", "Art - Eagle", "zoe", "Ёлка",
+                                        "Art - Zebre", "Çà et là", "ÿ", "αλφα", "Art - Echo", " blanc", "Ozone",
+                                        "Art - Fable", "Zoé", "Άλφα", "10 titres", "Ça", "Art - Écho", "'quote", "y",
+                                        "βήτα", "Oeuvre", "2 titres", "Елка", "Art - Edith"};
+    QList<Morceau> morceaux;
+    for (int i = 0; i < melange.size(); ++i)
+      morceaux << NouveauMorceau(melange[i], QString("[CD]\\%1.mp3").arg(i), i, "Ordre", "MP3");
+    DossierProgramme programme;
+    RemplirCatalogue(programme.Fichier(NomFichierCatalogue), morceaux);
+    programme.EcrireLecteurs({programme.LecteurDansDossier('D', "cdrom")});
+    const ExecutionCli execution = Lancer(programme.Chemin(), arguments);
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Sortie, Lignes(lignes));
+  }
+
   void refus_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");

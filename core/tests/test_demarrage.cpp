@@ -7,10 +7,12 @@
 #include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "core/erreurcatalogue.h"
+#include "platform/sqlite/comparaison.h"
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
+#include "testsupport/utilisateurscripte.h"
 
 namespace {
 
@@ -184,6 +186,52 @@ class TestDemarrage : public QObject {
     QCOMPARE(Empreinte(catalogue), avant);
     QCOMPARE(QDir(programme).entryList(QDir::Files), fichiers);
     if (!support) QFile::setPermissions(programme, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // A catalogue written when texts sorted by their case-folded code points alone: its indexes
+  // are sorted anew once, under the progress text, and it then shows the French order; one
+  // that cannot be written keeps its old order for its lookups, so every CD is found.
+  void olderOrderIsSortedAnewOnce_data() {
+    QTest::addColumn<bool>("lectureSeule");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only medium") << true;
+  }
+  void olderOrderIsSortedAnewOnce() {
+    QFETCH(bool, lectureSeule);
+    const QString programme = dossier->CreerDossier("programme");
+    std::unique_ptr<MontageTmpfs> montage;
+    if (lectureSeule) {
+      montage = std::make_unique<MontageTmpfs>(programme, "4m");
+      if (!montage->Monte()) QSKIP("no file system can be mounted here");
+    }
+    const QStringList noms = {"Zebre", "Écho", "Echo", "edith", "Édith", "Fable", "Œuvre", "Ozone"};
+    {
+      BaseSqlite ancien(programme + "/Tunevault.mdb");
+      ancien.ChoisirOrdre(OrdreCodesPlies);
+      PreparerCatalogue(ancien, programme + "/Tunevault.mdb");
+      Transaction transaction(ancien);
+      AjoutMorceaux ajout(ancien);
+      for (const QString& nom : noms) ajout.Ajouter(NouveauMorceau(nom + " - titre", "[CD]\\a.mp3", 1, nom, "MP3"));
+      ancien.Executer("PRAGMA user_version = 0");
+      transaction.Valider();
+    }
+    const QStringList ordreAncien = {TousLesTitres, "Echo", "edith", "Fable", "Ozone", "Zebre", "Écho", "Édith", "Œuvre"};
+    const QStringList ordreFrancais = {TousLesTitres, "Echo", "Écho", "edith", "Édith", "Fable", "Œuvre", "Ozone", "Zebre"};
+    if (lectureSeule) QVERIFY(montage->LectureSeule());
+    QDir::setCurrent(programme);
+    for (int ouverture = 1; ouverture <= 2; ++ouverture) {
+      Etat etat;
+      UtilisateurScripte utilisateur;
+      QCOMPARE(Demarrer(etat, {}, &utilisateur), lectureSeule ? ordreAncien : ordreFrancais);
+      QCOMPARE(utilisateur.Progressions, QStringList(ouverture == 1 && !lectureSeule ? 1 : 0, TexteMiseAJourOrdre));
+      for (const QString& nom : noms)
+        QVERIFY2(Requete::NombreLignes(*etat.BaseCatalogue, "SELECT * FROM Listdonnees WHERE Compilation = ?",
+                                       {nom.toUpper()}) == 1,
+                 qPrintable(nom));
+      QCOMPARE(Requete(*etat.BaseCatalogue, "PRAGMA integrity_check").Texte(0), QString("ok"));
+      QCOMPARE(Requete(*etat.BaseCatalogue, "PRAGMA user_version").Entier(0), lectureSeule ? 0 : 1);
+      TerminerProgramme(etat);
+    }
   }
 
   void closingDeletesTheTemporaryFilesAndKeepsStatistics() {
