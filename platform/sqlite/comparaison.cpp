@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -253,7 +254,32 @@ void FormeDeBase(std::string_view texte, std::string& forme) {
 }
 
 int ComparerSansCasse(std::string_view a, std::string_view b) {
-  FluxDeBase fluxA(a), fluxB(b);
+  // Identical bytes compare equal at both levels: texts sorted side by side share long
+  // beginnings ("Édith Piaf - "), skipped at once, back to the start of a character.
+  const size_t commun = std::min(a.size(), b.size());
+  size_t debut = 0;
+  while (debut < commun && a[debut] == b[debut]) ++debut;
+  const auto suite = [](std::string_view t, size_t i) { return i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80; };
+  while (debut > 0 && (suite(a, debut) || suite(b, debut))) --debut;
+  a.remove_prefix(debut);
+  b.remove_prefix(debut);
+
+  // Plain ASCII on both sides needs no key.
+  size_t i = 0;
+  for (; i < a.size() && i < b.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) >= 0x80) break;
+    const unsigned char px = (x >= 'A' && x <= 'Z') ? x + 32 : x, py = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+    if (px != py) return px < py ? -1 : 1;
+  }
+  if (i == a.size() || i == b.size()) {
+    if (a.size() == b.size()) return 0;
+    // What is left may still be nothing at the first level (a lone combining mark).
+    if (i == a.size()) { FluxDeBase reste(b.substr(i)); char32_t c; if (reste.Suivant(c)) return -1; }
+    else { FluxDeBase reste(a.substr(i)); char32_t c; if (reste.Suivant(c)) return 1; }
+    return ComparerCodesPlies(a, b);
+  }
+  FluxDeBase fluxA(a.substr(i)), fluxB(b.substr(i));
   for (;;) {
     char32_t x, y;
     const bool dansA = fluxA.Suivant(x), dansB = fluxB.Suivant(y);
