@@ -89,6 +89,9 @@ FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   setCentralWidget(centre);
   CreerControles(centre);
   CreerMenus();
+  ConnecterPlayers();
+  ConnecterMorceaux();
+  ConnecterAffichage();
   centre->installEventFilter(this);
   resize(642, 434 + menuBar()->sizeHint().height());
   utilisateur.ChoisirProprietaire(this);

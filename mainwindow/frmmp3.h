@@ -92,6 +92,15 @@ class FrmMP3 : public QMainWindow {
   void EnregistrerTailles();
   ReglagesAffichage LireControles() const;
 
+  // Players: LabelLecteur, menuChemin, the player arrows (frmmp3players.cpp).
+  void ConnecterPlayers();
+  // Opens the players window; true when the user chose a usable player there.
+  bool menuChemin_Click();
+  // Track actions on DBList2: play, play all, track information (frmmp3morceaux.cpp).
+  void ConnecterMorceaux();
+  // List export and display preferences (frmmp3affichage.cpp).
+  void ConnecterAffichage();
+
   Etat& etat;
   ReglagesAffichage reglages;
   static constexpr int NiveauMaxPremiereRangee = 5;  // 6 points for the 8 of the window
