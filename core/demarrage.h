@@ -51,6 +51,12 @@ struct Etat {
   double TailleMorceau = 0;
   QString TexteTaille;
   int ListeArmee = 0;
+  // The track list's mouse: 1 after a left press until the next click; 1 after any press
+  // but a right one (a double-click plays the list only then); who opened the track
+  // information (0 the main window, 1 the search results, 2 the copy window).
+  int AppuiGauche = 0;
+  int DoubleClicPermis = 0;
+  int OrigineInfoTitre = 0;
 
   // Window sizes in twips and states (0 normal, 1 minimised, 2 maximised).
   // The main window starts at its design size: 642 x 434 pixels inside, lists 153 and 329 wide.

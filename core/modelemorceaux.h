@@ -24,6 +24,10 @@ class ModeleMorceaux : public QAbstractListModel {
   // Runs the query (throws ErreurSqlite); the model then holds its rows.
   void Definir(BaseSqlite& base, const RequeteListe& requete);
   qint64 Nombre() const { return nombre; }
+  // The query the list shows and its catalogue (none before the first query): what the
+  // actions on the whole list walk, in the list's order.
+  const RequeteListe& RequeteCourante() const { return requete; }
+  BaseSqlite* BaseCourante() const { return base; }
   bool ChargementTermine() const { return !curseur; }
   // The rowid of a row whose place is known.
   std::optional<qint64> Rowid(int ligne) const;

@@ -39,6 +39,11 @@ class Utilisateur {
     Progression(texte, -1);
     return attenteMs < AttenteMaxMs;
   }
+
+  // The current player cannot be run (no path, or its file is missing): the players are
+  // shown so the user can correct them. True to try again with the player then current
+  // (none ends the action); false ends it. Where nobody can be asked, nothing is corrected.
+  virtual bool CorrigerPlayer() { return false; }
 };
 
 inline const QString TexteCatalogueOccupeAttente = QStringLiteral("Catalogue occupé par un autre programme, attente...");
