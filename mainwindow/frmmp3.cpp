@@ -68,13 +68,6 @@ void ChoisirOption(QRadioButton* option, bool choisie) {
 
 bool Cochee(const QCheckBox* boite) { return boite->checkState() == Qt::Checked; }
 
-// The player label is dark blue while a player is chosen, dark red when none is.
-void CouleurPlayer(QLabel* label, int playerCourant) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, playerCourant != 0 ? QColor(0, 0, 64) : QColor(64, 0, 0));
-  label->setPalette(palette);
-}
-
 }  // namespace
 
 FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
@@ -153,7 +146,7 @@ void FrmMP3::CreerControles(QWidget* centre) {
                  "Lecteur CD ROM courant / cliquez pour changer");
   LabelLecteur = Nomme(new QLabel(QStringLiteral(" Aucun "), centre), "LabelLecteur",
                        "Lecteur courant / cliquez pour modifier");
-  CouleurPlayer(LabelLecteur, 0);
+  CouleurPlayer();
   CommandLecteurMoins = Nomme(new QPushButton(QStringLiteral("<"), centre), "CommandLecteurMoins",
                               "Lecteur audio précedent");
   CommandLecteurPlus = Nomme(new QPushButton(QStringLiteral(">"), centre), "CommandLecteurPlus",
@@ -231,7 +224,7 @@ void FrmMP3::CreerMenus() {
 
 void FrmMP3::AppliquerReglages(const ReglagesAffichage& lus) {
   reglages = lus;
-  CouleurPlayer(LabelLecteur, etat.PlayerCourant);
+  CouleurPlayer();
   LabelLecteur->setText(etat.NomPlayerCourant);
   LabelLecteur->adjustSize();
   QFont police(reglages.Police);

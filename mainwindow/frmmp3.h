@@ -94,6 +94,12 @@ class FrmMP3 : public QMainWindow {
 
   // Players: LabelLecteur, menuChemin, the player arrows (frmmp3players.cpp).
   void ConnecterPlayers();
+  // LabelLecteur dark blue while a player is current, dark red when none is.
+  void CouleurPlayer();
+  // LabelLecteur shows the current player: caption, colour, and its place before the arrows.
+  void MontrerPlayerCourant();
+  void CommandLecteurPlus_Click();
+  void CommandLecteurMoins_Click();
   // Opens the players window; true when the user chose a usable player there.
   bool menuChemin_Click();
   // Track actions on DBList2: play, play all, track information (frmmp3morceaux.cpp).

@@ -1,7 +1,80 @@
 #include "mainwindow/frmmp3.h"
 
+#include <QAction>
+#include <QMouseEvent>
+
+#include "core/demarrage.h"
+#include "settings/frmplayers.h"
+#include "settings/players.h"
+
 // The main window's players: the current player's label, its arrows and the players window.
 
-void FrmMP3::ConnecterPlayers() {}
+namespace {
 
-bool FrmMP3::menuChemin_Click() { return false; }
+// A label is clicked when the left button is pressed and released over it.
+class ClicLabel : public QObject {
+ public:
+  ClicLabel(QLabel* label, std::function<void()> clic) : QObject(label), clic(std::move(clic)) {
+    label->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    if (evenement->type() != QEvent::MouseButtonPress && evenement->type() != QEvent::MouseButtonRelease)
+      return false;
+    auto* souris = static_cast<QMouseEvent*>(evenement);
+    if (souris->button() != Qt::LeftButton) return false;
+    if (evenement->type() == QEvent::MouseButtonPress) {
+      appui = true;
+    } else if (appui) {
+      appui = false;
+      if (static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) clic();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> clic;
+  bool appui = false;
+};
+
+}  // namespace
+
+void FrmMP3::ConnecterPlayers() {
+  new ClicLabel(LabelLecteur, [this] { menuChemin_Click(); });
+  connect(menuChemin, &QAction::triggered, this, [this] { menuChemin_Click(); });
+  connect(CommandLecteurPlus, &QPushButton::clicked, this, &FrmMP3::CommandLecteurPlus_Click);
+  connect(CommandLecteurMoins, &QPushButton::clicked, this, &FrmMP3::CommandLecteurMoins_Click);
+}
+
+void FrmMP3::CouleurPlayer() {
+  QPalette palette = LabelLecteur->palette();
+  palette.setColor(QPalette::WindowText, etat.PlayerCourant != 0 ? QColor(0, 0, 64) : QColor(64, 0, 0));
+  LabelLecteur->setPalette(palette);
+}
+
+void FrmMP3::MontrerPlayerCourant() {
+  LabelLecteur->setText(etat.NomPlayerCourant);
+  LabelLecteur->adjustSize();
+  // Sized to its text, the label ends where the layout ends it.
+  LabelLecteur->move(CommandLecteurMoins->x() - LabelLecteur->width() - 10, LabelLecteur->y());
+  CouleurPlayer();
+}
+
+void FrmMP3::CommandLecteurPlus_Click() {
+  PlayerSuivant(etat);
+  MontrerPlayerCourant();
+}
+
+void FrmMP3::CommandLecteurMoins_Click() {
+  PlayerPrecedent(etat);
+  MontrerPlayerCourant();
+}
+
+bool FrmMP3::menuChemin_Click() {
+  FrmPlayers fenetre(etat, *this);
+  connect(&fenetre, &FrmPlayers::PlayerCourantChange, this, &FrmMP3::MontrerPlayerCourant);
+  fenetre.RemplirListePlayers();
+  fenetre.exec();
+  return PlayerUtilisable(etat);
+}

@@ -2,6 +2,9 @@
 
 #include "core/demarrage.h"
 #include "settings/lignesreglages.h"
+#include "settings/players.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,9 +39,10 @@ bool LireFormats(LecteurLignes& lignes, TableFormats& formats) {
 }
 
 bool LirePlayers(LecteurLignes& lignes, Etat& etat) {
-  const auto courant = lignes.Entier(0, Etat::MaxPlayers);
+  // Checked against NbPlayers once that is read.
+  const auto courant = lignes.Entier(Min32, Max32);
   if (!courant) return false;
-  etat.PlayerCourant = static_cast<int16_t>(*courant);
+  etat.PlayerCourant = static_cast<int16_t>(std::clamp(*courant, -1, Etat::MaxPlayers + 1));
   const auto nom = lignes.Texte();
   if (!nom) return false;
   etat.NomPlayerCourant = *nom;
@@ -126,6 +130,8 @@ ReglagesAffichage LireReglages(Etat& etat) {
   ToutSelectionner(etat.Formats);
   LecteurLignes lignes(etat.CheminAppli + NomFichierReglages);
   LireGroupes(lignes, etat, affichage);
+  // A current player that is not one of the players read is none.
+  if (etat.PlayerCourant < 0 || etat.PlayerCourant > etat.NbPlayers) ChoisirPlayer(etat, 0);
   VerifierLecteurCD(etat);
   return affichage;
 }

@@ -207,7 +207,11 @@ class TestReglages : public QObject {
     QCOMPARE(etat.Formats.SelFormat[2], (std::array<uint8_t, 2>{uint8_t(lu("HauteurInfoRech") ? 0 : 1), 1}));
     QCOMPARE(etat.HauteurInfoRech, lu("HauteurInfoRech") ? 5002 : Etat().HauteurInfoRech);
     QCOMPARE(etat.HauteurPrincipale, lu("NomPlayerCourant") ? 9003 : Etat().HauteurPrincipale);
-    QCOMPARE(etat.NomPlayerCourant, lu("NomPlayerCourant") ? QString(" Lecteur, deux") : Etat().NomPlayerCourant);
+    // A current player cut off with the players is none.
+    QCOMPARE(etat.PlayerCourant, int16_t(lu("Option3") ? 2 : 0));
+    QCOMPARE(etat.NomPlayerCourant, lu("Option3")            ? QString(" Lecteur, deux")
+                                    : lu("NomPlayerCourant") ? QString("Aucun")
+                                                             : Etat().NomPlayerCourant);
     QCOMPARE(etat.NbPlayers, int16_t(dernierLu == "Players1" ? 1 : lu("Option3") ? 2 : 0));
     QCOMPARE(a.Police, lu("Option3") ? QString(" Police, large") : defaut.Police);
     QCOMPARE(a.Option3, lu("Option3"));

@@ -1,0 +1,227 @@
+#include "settings/frmplayers.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/demarrage.h"
+#include "platform/formes/centrage.h"
+#include "platform/formes/filtresaisie.h"
+#include "platform/formes/formes.h"
+#include "platform/formes/nommer.h"
+#include "settings/players.h"
+
+namespace {
+
+const QString RefusesFrappe = QStringLiteral("\\/:*?<>|\"");
+
+// Typed keys lose the characters a name box refuses; a pasted path keeps them, since a
+// native path is made of them.
+class FiltreFrappe : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    if (evenement->type() != QEvent::KeyPress) return false;
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    const QString texte = touche->text();
+    QString reste;
+    for (QChar c : texte)
+      if (!RefusesFrappe.contains(c)) reste += c;
+    if (reste.size() == texte.size()) return false;
+    if (!reste.isEmpty()) static_cast<QLineEdit*>(objet)->insert(reste);
+    return true;
+  }
+};
+
+QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
+  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
+}
+
+void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte) {
+  QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
+  PreparerBoite(boite);
+  boite.exec();
+}
+
+// The executable filter is no name pattern: the dialog's model shows every name and keeps
+// the files that can be run.
+void FiltrerExecutables(QFileDialog& dialogue, QDir::Filters base, bool executables) {
+  dialogue.setFilter(executables ? base | QDir::Executable : base);
+  if (!executables) return;
+  if (auto* modele = dialogue.findChild<QFileSystemModel*>()) modele->setNameFilters({});
+}
+
+}  // namespace
+
+FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire) : QDialog(&proprietaire, DialogueFixe), etat(etat) {
+  setObjectName(QStringLiteral("FrmPlayers"));
+  setWindowTitle(TitrePlayers);
+  setModal(true);
+  Label3 = Nommer(new QLabel(QStringLiteral("Tunevault Audio utilise des logiciels externes pour lire les fichiers "
+                                            "musicaux. Choisissez ceux que vous utilisez  (Winamp, Sonique, Windows "
+                                            "Media player...)."),
+                             this),
+                  "Label3");
+  Label3->setWordWrap(true);
+  Label4 = Nommer(new QLabel(QStringLiteral("Lecteurs Audio"), this), "Label4");
+  ListPlayers = Nommer(new QListWidget(this), "ListPlayers", "Cliquez pour sélectionner un lecteur audio");
+  Label1 = Nommer(new QLabel(QStringLiteral("Nom"), this), "Label1");
+  TextNom = Nommer(new QLineEdit(this), "TextNom", "Entrez ici le nom du lecteur audio affiché par Tunevault Audio");
+  Label2 = Nommer(new QLabel(QStringLiteral("Chemin"), this), "Label2");
+  TextChemin = Nommer(new QLineEdit(this), "TextChemin", "Entrez ici le chemin du lecteur audio");
+  Picture1 = Nommer(new QToolButton(this), "Picture1", "Parcourir");
+  Picture1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  CommandAjouter = Bouton(this, "CommandAjouter", "Ajouter", "Ajoute/modifie le lecteur audio");
+  CommandSupprimer = Bouton(this, "CommandSupprimer", "Supprimer", "Supprime le lecteur audio sélectionné");
+  CommandOK = Bouton(this, "CommandOK", "Fermer", "Revient à l'écran principal");
+  CommandAjouter->setDefault(true);
+  CommandAjouter->setEnabled(false);
+  CommandSupprimer->setEnabled(false);
+  // Control characters would shift the lines of the settings file.
+  TextNom->setValidator(new FiltreSaisie(TextNom, QString()));
+  TextChemin->setValidator(new FiltreSaisie(TextChemin, QString()));
+  TextChemin->installEventFilter(new FiltreFrappe(TextChemin));
+
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addWidget(Label3);
+  auto* milieu = new QHBoxLayout;
+  auto* liste = new QVBoxLayout;
+  liste->addWidget(Label4);
+  liste->addWidget(ListPlayers);
+  milieu->addLayout(liste, 1);
+  auto* saisie = new QGridLayout;
+  saisie->addWidget(Label1, 0, 0);
+  saisie->addWidget(TextNom, 1, 0, 1, 2);
+  saisie->addWidget(Label2, 2, 0);
+  saisie->addWidget(TextChemin, 3, 0);
+  saisie->addWidget(Picture1, 3, 1);
+  auto* boutons = new QHBoxLayout;
+  boutons->addWidget(CommandAjouter);
+  boutons->addWidget(CommandSupprimer);
+  saisie->addLayout(boutons, 4, 0, 1, 2);
+  saisie->setRowStretch(5, 1);
+  saisie->addWidget(CommandOK, 6, 0, 1, 2);
+  milieu->addLayout(saisie, 1);
+  disposition->addLayout(milieu);
+  Label3->setFixedWidth(480);
+  ListPlayers->setMinimumHeight(160);
+  setFixedSize(sizeHint());
+
+  connect(TextNom, &QLineEdit::textChanged, this, &FrmPlayers::Text_Change);
+  connect(TextChemin, &QLineEdit::textChanged, this, &FrmPlayers::Text_Change);
+  connect(Picture1, &QToolButton::clicked, this, &FrmPlayers::Picture1_Click);
+  connect(ListPlayers, &QListWidget::itemClicked, this, &FrmPlayers::ListPlayers_Click);
+  // The arrow keys move the selection as a click would.
+  connect(ListPlayers, &QListWidget::currentRowChanged, this, [this](int ligne) {
+    if (ligne >= 0) ListPlayers_Click();
+  });
+  connect(CommandAjouter, &QPushButton::clicked, this, &FrmPlayers::CommandAjouter_Click);
+  connect(CommandSupprimer, &QPushButton::clicked, this, &FrmPlayers::CommandSupprimer_Click);
+  connect(CommandOK, &QPushButton::clicked, this, &FrmPlayers::CommandOK_Click);
+  RemplirListePlayers();
+  CentrerSur(*this, proprietaire);
+}
+
+void FrmPlayers::RemplirListePlayers() {
+  const QSignalBlocker silence(ListPlayers);
+  ListPlayers->clear();
+  for (const LignePlayer& ligne : LignesPlayers(etat)) {
+    auto* rangee = new QListWidgetItem(ligne.Nom, ListPlayers);
+    rangee->setData(Qt::UserRole, ligne.Index);
+  }
+  ListPlayers->setCurrentRow(-1);
+}
+
+int FrmPlayers::IndexLigne(const QListWidget& liste, int ligne) {
+  const QListWidgetItem* rangee = liste.item(ligne);
+  return rangee ? rangee->data(Qt::UserRole).toInt() : 0;
+}
+
+void FrmPlayers::Text_Change() { CommandAjouter->setEnabled(AjoutPossible(TextNom->text(), TextChemin->text())); }
+
+void FrmPlayers::Picture1_Click() {
+  QFileDialog dialogue(this, TitreDialoguePlayer, etat.CheminAppli);
+  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
+  dialogue.setOption(QFileDialog::DontUseNativeDialog);
+  dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+  dialogue.setFileMode(QFileDialog::ExistingFile);
+  const QDir::Filters base = dialogue.filter();
+  dialogue.setNameFilters({FiltreExecutable, FiltreTousFichiers});
+  FiltrerExecutables(dialogue, base, true);
+  // The dialog has set the chosen filter's patterns when it tells.
+  connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
+          [&](const QString& filtre) { FiltrerExecutables(dialogue, base, filtre == FiltreExecutable); });
+  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  TextChemin->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
+}
+
+void FrmPlayers::ListPlayers_Click() {
+  const int k = IndexLigne(*ListPlayers, ListPlayers->currentRow());
+  if (k == 0) return;
+  CommandSupprimer->setEnabled(true);
+  TextNom->setText(etat.Players[k][0]);
+  TextChemin->setText(etat.Players[k][1]);
+}
+
+void FrmPlayers::CommandAjouter_Click() {
+  switch (AjouterPlayer(etat, TextNom->text(), TextChemin->text())) {
+    case ResultatAjout::FichierIncorrect:
+      Boite(this, QMessageBox::NoIcon, TitreFichierIncorrect, TexteFichierIncorrect);
+      TextChemin->setFocus();
+      return;
+    case ResultatAjout::TropDePlayers:
+      Boite(this, QMessageBox::Information, TitrePlayers, TexteTropDePlayers);
+      return;
+    case ResultatAjout::Ajoute:
+      break;
+  }
+  RemplirListePlayers();
+  ViderBoites();
+  emit PlayerCourantChange();
+}
+
+void FrmPlayers::CommandSupprimer_Click() {
+  const QString nom = TextNom->text(), chemin = TextChemin->text();
+  ViderBoites();
+  if (!SupprimerPlayer(etat, nom, chemin)) return;
+  RemplirListePlayers();
+  emit PlayerCourantChange();
+}
+
+void FrmPlayers::ViderBoites() {
+  TextNom->clear();
+  TextChemin->clear();
+  TextNom->setFocus();
+}
+
+void FrmPlayers::CommandOK_Click() {
+  const QListWidgetItem* choisi = ListPlayers->currentItem();
+  const int k = choisi && choisi->isSelected() ? IndexLigne(*ListPlayers, ListPlayers->currentRow()) : 0;
+  if (k != 0) {
+    ChoisirPlayer(etat, k);
+    emit PlayerCourantChange();
+  }
+  accept();
+}
+
+void FrmPlayers::reject() { CommandOK->click(); }
+
+void FrmPlayers::closeEvent(QCloseEvent* evenement) {
+  // QDialog would call reject(), which chooses the selected player.
+  done(QDialog::Rejected);
+  evenement->accept();
+}
