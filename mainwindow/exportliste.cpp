@@ -1,8 +1,57 @@
 #include "mainwindow/exportliste.h"
 
+#include <QByteArray>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include "core/chemins.h"
 #include "core/requeteliste.h"
+#include "core/utilisateur.h"
+#include "platform/lecteurs/erreures.h"
 #include "platform/sqlite/requete.h"
+
+namespace {
+
+// Rows are gathered into blocks of this size before they are written or converted.
+constexpr qsizetype TailleBloc = 1 << 16;
+
+struct EchecEcriture {};
+
+// Why a save file could not be opened, numbered as the drive service numbers it.
+int NumeroEchecOuverture(const QString& fichier) {
+  const QFileInfo info(fichier);
+  const QFileInfo dossier(info.absolutePath());
+  if (!dossier.isDir()) return CheminIntrouvable;
+  if (!dossier.isWritable() || info.isDir() || (info.exists() && !info.isWritable())) return PermissionRefusee;
+  return ErreurAccesChemin;
+}
+
+// One whole attempt: 0 once the file is replaced, else the failure's number.
+int EcrireFichier(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+                  const QString& fichier) {
+  QSaveFile sortie(fichier);
+  if (!sortie.open(QIODevice::WriteOnly)) return NumeroEchecOuverture(fichier);
+  QByteArray bloc;
+  bloc.reserve(TailleBloc + 1024);
+  const auto vider = [&] {
+    if (sortie.write(bloc) != bloc.size()) throw EchecEcriture{};
+    bloc.resize(0);
+  };
+  try {
+    ParcourirListe(base, requete, chemin, lecteurCD, [&](QByteArrayView ligne) {
+      bloc.append(ligne.data(), ligne.size());
+      bloc.append("\r\n", 2);
+      if (bloc.size() >= TailleBloc) vider();
+    });
+    vider();
+  } catch (const EchecEcriture&) {
+    // Left uncommitted, the save file is thrown away and the old file stays whole.
+    return ErreurAccesChemin;
+  }
+  return sortie.commit() ? 0 : ErreurAccesChemin;
+}
+
+}  // namespace
 
 QString TexteExporte(const QString& texte, bool chemin, const QString& lecteurCD) {
   return chemin ? CheminReel(texte, lecteurCD) : texte;
@@ -18,4 +67,30 @@ void ParcourirListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, 
     else
       ligne(octets);
   }
+}
+
+bool EnregistrerListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+                      const QString& fichier, Utilisateur& utilisateur) {
+  for (;;) {
+    const int numero = EcrireFichier(base, requete, chemin, lecteurCD, fichier);
+    if (numero == 0) return true;
+    if (!utilisateur.ErreurReessayer(DescriptionErreurES(numero), TitreBoiteErreur)) return false;
+  }
+}
+
+QString CopierListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD) {
+  QString texte;
+  QByteArray bloc;
+  bloc.reserve(TailleBloc + 1024);
+  // Converted a block at a time: no list of rows, and one conversion call per block.
+  ParcourirListe(base, requete, chemin, lecteurCD, [&](QByteArrayView ligne) {
+    bloc.append(ligne.data(), ligne.size());
+    bloc.append("\r\n", 2);
+    if (bloc.size() >= TailleBloc) {
+      texte += QString::fromUtf8(bloc);
+      bloc.resize(0);
+    }
+  });
+  texte += QString::fromUtf8(bloc);
+  return texte;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class BaseSqlite;
+class Utilisateur;
 struct RequeteListe;
 
 // The text of one exported row: a shown path has its "[CD]" made real; a title is kept as
@@ -14,3 +15,13 @@ QString TexteExporte(const QString& texte, bool chemin, const QString& lecteurCD
 // straight from the engine unless a path must be made real: a million rows stay cheap.
 void ParcourirListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
                     const std::function<void(QByteArrayView)>& ligne);
+
+// Writes the exported rows to a native file in UTF-8, each line ended by CR LF, through a
+// save file: the old file is replaced only by a complete export. A failure is shown with
+// Retry (the whole list is written again) and Cancel (the old file, or none, stays); true
+// once the file is written. Throws ErreurSqlite when the engine fails.
+bool EnregistrerListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+                      const QString& fichier, Utilisateur& utilisateur);
+
+// The same lines as one text, for the clipboard. Throws ErreurSqlite when the engine fails.
+QString CopierListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD);

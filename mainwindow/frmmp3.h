@@ -106,6 +106,14 @@ class FrmMP3 : public QMainWindow {
   void ConnecterMorceaux();
   // List export and display preferences (frmmp3affichage.cpp).
   void ConnecterAffichage();
+  void EnregistrerListe();
+  void CopierListe();
+  void ChoisirPolice();
+  void ChoisirCouleurTexte();
+  void ChoisirCouleurFond();
+  void ChoisirLecteurCD();
+  // The query the track list shows, as Data1 last ran it.
+  RequeteListe RequeteAffichee() const;
 
   Etat& etat;
   ReglagesAffichage reglages;

@@ -1,6 +1,174 @@
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include "compare/choixlecteur.h"
+#include "compare/frmrechcd.h"
+#include "core/demarrage.h"
+#include "core/modelemorceaux.h"
+#include "mainwindow/affichage.h"
+#include "mainwindow/exportliste.h"
 #include "mainwindow/frmmp3.h"
+#include "mainwindow/listemorceaux.h"
+#include "platform/formes/formes.h"
+#include "platform/sqlite/erreursqlite.h"
+#include "scan/lecteurslist.h"
 
 // The main window's list export (file and clipboard) and display preferences (fonts, colours,
 // the CD-ROM drive).
 
-void FrmMP3::ConnecterAffichage() {}
+namespace {
+
+// The drive choice hides the search's explanation and moves the frame up into its place.
+constexpr int MonteeCadreRech = 17;  // 250 twips
+
+// A left click on a label, which has no clicked signal of its own.
+class ClicLabel : public QObject {
+ public:
+  ClicLabel(QWidget* label, std::function<void()> action) : QObject(label), action(std::move(action)) {
+    label->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    if (evenement->type() == QEvent::MouseButtonRelease) {
+      auto* souris = static_cast<QMouseEvent*>(evenement);
+      if (souris->button() == Qt::LeftButton && static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) {
+        action();
+        return true;
+      }
+    }
+    return QObject::eventFilter(objet, evenement);
+  }
+
+ private:
+  std::function<void()> action;
+};
+
+// The chosen colour, or nothing when the chooser was cancelled.
+std::optional<QColor> DemanderCouleur(QWidget* parent, const QColor& initiale) {
+  QColorDialog dialogue(initiale, parent);
+  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
+  dialogue.setOption(QColorDialog::DontUseNativeDialog);
+  if (dialogue.exec() != QDialog::Accepted || !dialogue.selectedColor().isValid()) return std::nullopt;
+  return dialogue.selectedColor();
+}
+
+void DonnerCouleur(std::initializer_list<QWidget*> listes, QPalette::ColorRole role, const QColor& couleur) {
+  for (QWidget* liste : listes) {
+    QPalette palette = liste->palette();
+    palette.setColor(role, couleur);  // every colour group
+    liste->setPalette(palette);
+  }
+}
+
+// Shown paths have their "[CD]" made real; titles never do.
+bool MontreChemins(const RequeteListe& requete) { return requete.ChampAffiche.startsWith(QLatin1String("Fichier")); }
+
+}  // namespace
+
+void FrmMP3::ConnecterAffichage() {
+  connect(comsave, &QToolButton::clicked, this, &FrmMP3::EnregistrerListe);
+  connect(menurenrigtre, &QAction::triggered, this, &FrmMP3::EnregistrerListe);
+  connect(comcopier, &QToolButton::clicked, this, &FrmMP3::CopierListe);
+  connect(menucopier, &QAction::triggered, this, &FrmMP3::CopierListe);
+  connect(menufontes, &QAction::triggered, this, &FrmMP3::ChoisirPolice);
+  connect(menucouleurfontes, &QAction::triggered, this, &FrmMP3::ChoisirCouleurTexte);
+  connect(menucouleurfond, &QAction::triggered, this, &FrmMP3::ChoisirCouleurFond);
+  connect(menuCDROM, &QAction::triggered, this, &FrmMP3::ChoisirLecteurCD);
+  for (QWidget* label : std::initializer_list<QWidget*>{Image1, Label2}) new ClicLabel(label, [this] { ChoisirLecteurCD(); });
+}
+
+RequeteListe FrmMP3::RequeteAffichee() const {
+  return RequeteListeCatalogue(*etat.BaseCatalogue, LireChoix(), etat.Formats);
+}
+
+void FrmMP3::EnregistrerListe() {
+  if (Label1->text() == AucunMorceau) return;
+  etat.ListeArmee = 1;
+  QFileDialog dialogue(this, QStringLiteral("Enregistrer liste des morceaux"), etat.CheminAppli,
+                       QStringLiteral("Texte (*.txt)"));
+  dialogue.setObjectName(QStringLiteral("CommonDialog1"));
+  dialogue.setOption(QFileDialog::DontUseNativeDialog);
+  dialogue.setAcceptMode(QFileDialog::AcceptSave);
+  dialogue.setFileMode(QFileDialog::AnyFile);
+  dialogue.setDefaultSuffix(QStringLiteral("txt"));
+  dialogue.selectFile(QStringLiteral("Liste"));
+  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  const QString fichier = dialogue.selectedFiles().constFirst();
+  const RequeteListe requete = RequeteAffichee();
+  utilisateur.ChoisirProprietaire(this);
+  try {
+    ::EnregistrerListe(*etat.BaseCatalogue, requete, MontreChemins(requete), etat.LecteurCD, fichier, utilisateur);
+  } catch (const ErreurSqlite& erreur) {
+    MontrerErreur(this, erreur.Message);
+  }
+}
+
+void FrmMP3::CopierListe() {
+  if (Label1->text() == AucunMorceau) return;
+  QClipboard* pressePapiers = QGuiApplication::clipboard();
+  pressePapiers->clear();
+  const RequeteListe requete = RequeteAffichee();
+  try {
+    pressePapiers->setText(::CopierListe(*etat.BaseCatalogue, requete, MontreChemins(requete), etat.LecteurCD));
+  } catch (const ErreurSqlite& erreur) {
+    MontrerErreur(this, erreur.Message);
+  }
+}
+
+void FrmMP3::ChoisirPolice() {
+  QFont initiale = List1->font();
+  initiale.setUnderline(false);
+  initiale.setStrikeOut(false);
+  QFontDialog dialogue(initiale, this);
+  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
+  dialogue.setOption(QFontDialog::DontUseNativeDialog);
+  if (dialogue.exec() != QDialog::Accepted) return;
+  const QFont choisie = dialogue.selectedFont();
+  // The chooser's underline, strikeout and colour are not the lists'.
+  for (QWidget* liste : std::initializer_list<QWidget*>{DBList2, List1}) {
+    QFont police = liste->font();
+    police.setBold(choisie.bold());
+    police.setItalic(choisie.italic());
+    police.setFamily(choisie.family());
+    if (choisie.pointSizeF() > 0) police.setPointSizeF(choisie.pointSizeF());
+    else police.setPixelSize(choisie.pixelSize());
+    liste->setFont(police);
+  }
+}
+
+void FrmMP3::ChoisirCouleurTexte() {
+  const auto couleur = DemanderCouleur(this, DBList2->palette().color(QPalette::Text));
+  if (!couleur) return;
+  DonnerCouleur({DBList2, List1}, QPalette::Text, *couleur);
+  reglages.CouleurTexte = ValeurCouleur(couleur->red(), couleur->green(), couleur->blue());
+}
+
+void FrmMP3::ChoisirCouleurFond() {
+  const auto couleur = DemanderCouleur(this, DBList2->palette().color(QPalette::Base));
+  if (!couleur) return;
+  DonnerCouleur({DBList2, List1}, QPalette::Base, *couleur);
+  reglages.CouleurFond = ValeurCouleur(couleur->red(), couleur->green(), couleur->blue());
+}
+
+void FrmMP3::ChoisirLecteurCD() {
+  const QString precedent = etat.LecteurCD;
+  {
+    FrmRechCD fenetre(etat, *this);
+    fenetre.DriveRech->ChoisirLecteur(etat.LecteurCD);
+    fenetre.setWindowTitle(QStringLiteral("Choix du lecteur de CD ROM"));
+    fenetre.LabelRech->setText(QStringLiteral("Sélectionnez le lecteur de CD ROM de votre choix"));
+    fenetre.LabelRechtitre->hide();
+    fenetre.FrameRech->move(fenetre.FrameRech->x(), fenetre.FrameRech->y() - MonteeCadreRech);
+    fenetre.exec();
+  }
+  repaint();
+  etat.LecteurCD = etat.Fso ? LecteurCDApresChoix(*etat.Fso, etat.LecteurCD, precedent) : precedent;
+  RemettreLabel2();
+}
