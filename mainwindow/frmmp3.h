@@ -104,6 +104,17 @@ class FrmMP3 : public QMainWindow {
   bool menuChemin_Click();
   // Track actions on DBList2: play, play all, track information (frmmp3morceaux.cpp).
   void ConnecterMorceaux();
+  void DBList2_MouseDown(Qt::MouseButton bouton);
+  void DBList2_MouseUp();
+  void EcouterTitre();
+  void EcouterTous();
+  void AfficherInfosTitre();
+  // Label1 reads "Aucun morceau.": every track action does nothing.
+  bool ListeVide() const;
+  // The track information window, made at its first use and owned by this window.
+  class FrmInfoTitre* infoTitre = nullptr;
+  // While the playlist is written the list takes no action and the window stays open.
+  bool ecouteEnCours = false;
   // List export and display preferences (frmmp3affichage.cpp).
   void ConnecterAffichage();
   void EnregistrerListe();

@@ -1,5 +1,7 @@
 #pragma once
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <functional>
 
 // The track list: one column without headers or grid, every row the height of a line of
 // its font. A table view places a million rows at once, where a list view lays each of them
@@ -12,7 +14,21 @@ class ListeMorceaux : public QTableView {
   explicit ListeMorceaux(QWidget* parent);
   void setModel(QAbstractItemModel* modele) override;
 
+  // The mouse as the track actions take it. Only a left press selects a row; moves with a
+  // button held change nothing. A click is a left press and release over one row; the
+  // second press of a double-click is no press, and its release makes no click.
+  std::function<void(Qt::MouseButton)> Appui;
+  std::function<void(Qt::MouseButton)> Relache;
+  std::function<void()> Clic;
+  std::function<void(Qt::MouseButton)> DoubleClic;
+  // The row of the last left press; none since the rows were replaced.
+  QModelIndex LigneAppuiGauche() const { return ligneAppuiGauche; }
+
  protected:
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
 
@@ -24,4 +40,6 @@ class ListeMorceaux : public QTableView {
   void AjusterColonne();
 
   int plusLarge = 0;  // the widest row seen since the rows were replaced
+  QPersistentModelIndex ligneAppuiGauche;
+  bool clicEnCours = false;  // a left press over a row waits for its release
 };

@@ -34,3 +34,9 @@ bool UtilisateurScripte::Attendre(const QString& texte, qint64 attenteMs) {
   if (!Attente) qFatal("unexpected wait: %s", qPrintable(texte));
   return Attente(attenteMs);
 }
+
+bool UtilisateurScripte::CorrigerPlayer() {
+  ++CorrectionsPlayer;
+  if (!CorrectionPlayer) qFatal("unexpected players window");
+  return CorrectionPlayer();
+}

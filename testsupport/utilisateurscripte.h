@@ -20,10 +20,15 @@ class UtilisateurScripte : public Utilisateur {
   // unexpected wait fails the test.
   std::function<bool(qint64 attenteMs)> Attente;
   int Attentes = 0;
+  // Each call of the players window for a player that cannot run: what the user does there
+  // and the answer (true tries again). Without one, an unexpected call fails the test.
+  std::function<bool()> CorrectionPlayer;
+  int CorrectionsPlayer = 0;
 
   bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
   bool Attendre(const QString& texte, qint64 attenteMs) override;
+  bool CorrigerPlayer() override;
 };

@@ -92,6 +92,10 @@ void UtilisateurFenetre::ChoisirFenetresOccupees(const QList<QWidget*>& fenetres
 
 void UtilisateurFenetre::ChoisirFenetreNomLong(FenetreNomLong fenetre) { fenetreNomLong = std::move(fenetre); }
 
+bool UtilisateurFenetre::CorrigerPlayer() { return fenetrePlayers && fenetrePlayers(); }
+
+void UtilisateurFenetre::ChoisirFenetrePlayers(std::function<bool()> fenetre) { fenetrePlayers = std::move(fenetre); }
+
 void UtilisateurFenetre::Terminer() {
   MontrerBoutonAttente(false);
   Occuper(false);

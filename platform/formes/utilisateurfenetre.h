@@ -35,6 +35,10 @@ class UtilisateurFenetre : public Utilisateur {
   // The long-name window lives above this layer: its owner hands in the call that shows it
   // and waits. Without one, the file is left out.
   void ChoisirFenetreNomLong(FenetreNomLong fenetre);
+  // The players window lives above this layer too: its owner hands in the call that opens it
+  // (true to try again). Without one, nothing is corrected.
+  bool CorrigerPlayer() override;
+  void ChoisirFenetrePlayers(std::function<bool()> fenetre);
   // The button shown while a wait for another program lasts, which gives it up.
   void ChoisirBoutonAttente(QAbstractButton* bouton);
   // The operation is over: default pointers again.
@@ -51,6 +55,7 @@ class UtilisateurFenetre : public Utilisateur {
   QPointer<QProgressBar> barreProgression;
   QList<QPointer<QWidget>> fenetresOccupees;
   FenetreNomLong fenetreNomLong;
+  std::function<bool()> fenetrePlayers;
   QPointer<QAbstractButton> boutonAttente;
   QMetaObject::Connection abandonAttente;
   bool attenteAbandonnee = false;

@@ -1,0 +1,207 @@
+#include "mainwindow/ecoute.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <array>
+#include <cerrno>
+
+#include "core/chemins.h"
+#include "core/demarrage.h"
+#include "core/formatertaille.h"
+#include "core/requeteliste.h"
+#include "core/utilisateur.h"
+#include "platform/lecteurs/lecteurs.h"
+#include "platform/sqlite/erreursqlite.h"
+#include "platform/sqlite/requete.h"
+
+namespace {
+
+// Lines are gathered into blocks of this size before they are written.
+constexpr qsizetype TailleBloc = 1 << 16;
+
+// Runs a step until it succeeds, showing each failure with Retry and Cancel; false on Cancel.
+template <class Etape>
+bool AvecReessai(Utilisateur& utilisateur, Etape etape) {
+  for (;;) {
+    QString description;
+    try {
+      etape();
+      return true;
+    } catch (const ErreurES& erreur) {
+      description = erreur.Description;
+    } catch (const ErreurSqlite& erreur) {
+      description = erreur.Message;
+    }
+    if (!utilisateur.ErreurReessayer(description, TitreBoiteErreur)) return false;
+  }
+}
+
+// A player with no path, or whose file is gone, is the players window's business.
+bool PlayerUtilisable(const Etat& etat) {
+  return !etat.CheminPlayerCourant.isEmpty() && QFileInfo(etat.CheminPlayerCourant).isFile();
+}
+
+// The player gets the path as its one argument: no shell reads it, so no character of a
+// file name can change the command.
+void LancerPlayer(const Etat& etat, const QString& cheminNatif) {
+  if (QProcess::startDetached(etat.CheminPlayerCourant, {cheminNatif}, etat.CheminAppli)) return;
+  LeverErreurES(QFileInfo(etat.CheminPlayerCourant).isExecutable() ? ErreurAccesChemin : PermissionRefusee);
+}
+
+// Why a save file could not be opened, numbered as the drive service numbers it.
+int NumeroEchecOuverture(const QString& fichier) {
+  const QFileInfo info(fichier);
+  const QFileInfo dossier(info.absolutePath());
+  if (!dossier.isDir()) return CheminIntrouvable;
+  if (!dossier.isWritable() || info.isDir() || (info.exists() && !info.isWritable())) return PermissionRefusee;
+  return NumeroErreurSysteme(errno);
+}
+
+// A drive's readiness, found once per letter for a whole playlist: 0 when its paths can be
+// handed to a player, else the failure's number.
+class DisponibiliteLecteurs {
+ public:
+  explicit DisponibiliteLecteurs(ServiceLecteurs& fso) : fso(fso) {
+    numeros.fill(PeripheriqueIndisponible);
+    for (const Lecteur& lecteur : fso.Lecteurs()) {
+      const int rang = lecteur.Lettre.unicode() - 'A';
+      if (rang >= 0 && rang < 26) numeros[rang] = lecteur.Pret && !lecteur.Dossier.isEmpty() ? 0 : DisqueNonPret;
+    }
+  }
+  // 0 and the native path, or the failure's number.
+  int Natif(const QString& cheminReel, QString& natif) {
+    if (cheminReel.size() < 2 || cheminReel[1] != QLatin1Char(':')) return NomFichierIncorrect;
+    const int rang = cheminReel[0].toUpper().unicode() - 'A';
+    if (rang < 0 || rang >= 26) return NomFichierIncorrect;
+    if (numeros[rang] != 0) return numeros[rang];
+    try {
+      natif = fso.CheminNatif(cheminReel);
+    } catch (const ErreurES& erreur) {
+      return erreur.Numero;
+    }
+    return 0;
+  }
+
+ private:
+  ServiceLecteurs& fso;
+  std::array<int, 26> numeros{};
+};
+
+}  // namespace
+
+bool AppuiListeMorceaux(Etat& etat, Qt::MouseButton bouton, bool listeVide) {
+  etat.DoubleClicPermis = 1;
+  if (bouton == Qt::LeftButton) {
+    etat.ListeArmee = 1;
+    etat.AppuiGauche = 1;
+  }
+  if (bouton != Qt::RightButton) return false;
+  etat.DoubleClicPermis = 0;
+  return !listeVide && etat.ListeArmee != 0;
+}
+
+bool ClicListeMorceaux(Etat& etat, bool listeVide) {
+  if (etat.ListeArmee == 0 || etat.AppuiGauche == 0) return false;
+  etat.AppuiGauche = 0;
+  return !listeVide;
+}
+
+bool DoubleClicListeMorceaux(const Etat& etat, bool listeVide) { return etat.DoubleClicPermis != 0 && !listeVide; }
+
+std::optional<InfosTitre> LireInfosTitre(Etat& etat, BaseSqlite& base, qint64 rowid) {
+  const Requete RsCatalogue(base, QStringLiteral("SELECT Nom, Fichier, Taille, Compilation FROM Listdonnees WHERE rowid = ?"),
+                            {rowid});
+  if (RsCatalogue.Fin()) return std::nullopt;
+  etat.TailleMorceau = static_cast<double>(RsCatalogue.Entier(2));
+  etat.TexteTaille = FormaterTaille(etat.TailleMorceau);
+  return InfosTitre{RsCatalogue.Texte(0), CheminReel(RsCatalogue.Texte(1), etat.LecteurCD), etat.TexteTaille,
+                    RsCatalogue.Texte(3)};
+}
+
+std::optional<QString> LireFichier(BaseSqlite& base, qint64 rowid) {
+  const Requete RsCatalogue(base, QStringLiteral("SELECT Fichier FROM Listdonnees WHERE rowid = ?"), {rowid});
+  if (RsCatalogue.Fin()) return std::nullopt;
+  return RsCatalogue.Texte(0);
+}
+
+QString CheminPourPlayer(ServiceLecteurs& fso, const QString& cheminReel) {
+  QString natif;
+  const int numero = DisponibiliteLecteurs(fso).Natif(cheminReel, natif);
+  if (numero != 0) LeverErreurES(numero);
+  return natif;
+}
+
+qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe& requete, const QString& lecteurCD,
+                      const QString& fichier, const std::function<void()>& patienter) {
+  DisponibiliteLecteurs lecteurs(fso);
+  QElapsedTimer chrono;
+  chrono.start();
+  QSaveFile sortie(fichier);
+  if (!sortie.open(QIODevice::WriteOnly)) LeverErreurES(NumeroEchecOuverture(fichier));
+  QByteArray bloc;
+  bloc.reserve(TailleBloc + 4096);
+  const auto vider = [&] {
+    if (sortie.write(bloc) != bloc.size()) LeverErreurES(NumeroErreurSysteme(errno));
+    bloc.resize(0);
+  };
+  qint64 ecrites = 0;
+  int premierEchec = 0;
+  QString natif;
+  for (Requete RsCatalogue(base, requete.Selection(QStringLiteral("Fichier")), requete.Valeurs); !RsCatalogue.Fin();
+       RsCatalogue.Suivant()) {
+    const QString reel = CheminReel(QString::fromUtf8(RsCatalogue.Octets(0)), lecteurCD);
+    const int numero = lecteurs.Natif(reel, natif);
+    if (numero != 0) {
+      if (premierEchec == 0) premierEchec = numero;
+      continue;
+    }
+    bloc.append(natif.toUtf8());
+    bloc.append("\r\n", 2);
+    ++ecrites;
+    if (bloc.size() >= TailleBloc) {
+      vider();
+      if (patienter && chrono.elapsed() >= 100) {
+        patienter();
+        chrono.restart();
+      }
+    }
+  }
+  // Left uncommitted, the save file is thrown away and the old playlist stays whole.
+  if (ecrites == 0 && premierEchec != 0) LeverErreurES(premierEchec);
+  vider();
+  if (!sortie.commit()) LeverErreurES(NumeroErreurSysteme(errno));
+  return ecrites;
+}
+
+void EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) {
+  const QString reel = CheminReel(fichier, etat.LecteurCD);
+  for (;;) {
+    if (etat.PlayerCourant == 0) return;
+    if (!PlayerUtilisable(etat)) {
+      if (utilisateur.CorrigerPlayer()) continue;
+      return;
+    }
+    // Retry maps the path again: the disc may have been put in meanwhile.
+    if (!AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); })) return;
+    return;
+  }
+}
+
+void EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete) {
+  const QString playlist = etat.CheminAppli + NomPlaylist;
+  for (;;) {
+    if (etat.PlayerCourant == 0) return;
+    if (!PlayerUtilisable(etat)) {
+      if (utilisateur.CorrigerPlayer()) continue;
+      return;
+    }
+    const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
+    if (!AvecReessai(utilisateur, [&] { EcrirePlaylist(*etat.Fso, base, requete, etat.LecteurCD, playlist, patienter); }))
+      return;
+    AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); });
+    return;
+  }
+}

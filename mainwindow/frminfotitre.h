@@ -1,0 +1,25 @@
+#pragma once
+#include <QWidget>
+#include <array>
+
+class QLabel;
+struct InfosTitre;
+
+// The track information shown while the right button is held over a track: a small tool
+// window that never takes the focus. A button released over it or over one of its labels
+// closes it; its opener closes it on its own release too.
+class FrmInfoTitre : public QWidget {
+  Q_OBJECT
+ public:
+  // Owned by its opener, above which it stays.
+  explicit FrmInfoTitre(QWidget* proprietaire);
+
+  // Fills the four value labels and shows the window centred over its opener.
+  void Afficher(const InfosTitre& infos, const QWidget& proprietaire);
+
+  // (0) title, (1) real path, (2) size text, (3) CD name; (4) to (7) their headings.
+  std::array<QLabel*, 8> LabelInfoTitre1{};
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+};
