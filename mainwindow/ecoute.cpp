@@ -176,32 +176,30 @@ qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe
   return ecrites;
 }
 
-void EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) {
+bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) {
   const QString reel = CheminReel(fichier, etat.LecteurCD);
   for (;;) {
-    if (etat.PlayerCourant == 0) return;
+    if (etat.PlayerCourant == 0) return false;
     if (!PlayerUtilisable(etat)) {
       if (utilisateur.CorrigerPlayer()) continue;
-      return;
+      return false;
     }
     // Retry maps the path again: the disc may have been put in meanwhile.
-    if (!AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); })) return;
-    return;
+    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); });
   }
 }
 
-void EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete) {
+bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete) {
   const QString playlist = etat.CheminAppli + NomPlaylist;
   for (;;) {
-    if (etat.PlayerCourant == 0) return;
+    if (etat.PlayerCourant == 0) return false;
     if (!PlayerUtilisable(etat)) {
       if (utilisateur.CorrigerPlayer()) continue;
-      return;
+      return false;
     }
     const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
     if (!AvecReessai(utilisateur, [&] { EcrirePlaylist(*etat.Fso, base, requete, etat.LecteurCD, playlist, patienter); }))
-      return;
-    AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); });
-    return;
+      return false;
+    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); });
   }
 }

@@ -51,9 +51,9 @@ qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe
 
 // Starts the current player on the track of this stored path. A player that cannot be run
 // is corrected through the user (then the action starts again); any other failure is shown
-// with Retry and Cancel.
-void EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier);
+// with Retry and Cancel. True once a player was started.
+bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier);
 // Writes the playlist of the query's rows (CheminAppli + NomPlaylist) and starts the current
 // player on it, with the same failure handling; Cancel leaves the old playlist. The user's
-// progress is called while the playlist is written, with no text.
-void EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete);
+// progress is called while the playlist is written, with no text. True once a player was started.
+bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete);
