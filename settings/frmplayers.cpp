@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,17 +58,35 @@ void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const
   boite.exec();
 }
 
-// The executable filter is no name pattern: the dialog's model shows every name and keeps
-// the files that can be run.
-void FiltrerExecutables(QFileDialog& dialogue, QDir::Filters base, bool executables) {
-  dialogue.setFilter(executables ? base | QDir::Executable : base);
-  if (!executables) return;
-  if (auto* modele = dialogue.findChild<QFileSystemModel*>()) modele->setNameFilters({});
-}
+// The executable filter is no name pattern: under it the dialog's model lists every name
+// and this proxy keeps the folders and the files that can be run.
+class FiltreExecutables : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  void Choisir(bool executables) {
+    actif = executables;
+    if (actif)
+      if (auto* modele = qobject_cast<QFileSystemModel*>(sourceModel())) modele->setNameFilters({});
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int ligne, const QModelIndex& parent) const override {
+    if (!actif) return true;
+    auto* modele = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!modele) return true;
+    const QFileInfo fichier(modele->filePath(modele->index(ligne, 0, parent)));
+    return fichier.isDir() || fichier.isExecutable();
+  }
+
+ private:
+  bool actif = false;
+};
 
 }  // namespace
 
-FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire) : QDialog(&proprietaire, DialogueFixe), etat(etat) {
+FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire) : QDialog(&proprietaire, DialogueFixe), etat(etat), proprietaire(proprietaire) {
   setObjectName(QStringLiteral("FrmPlayers"));
   setWindowTitle(TitrePlayers);
   setModal(true);
@@ -159,12 +178,13 @@ void FrmPlayers::Picture1_Click() {
   dialogue.setOption(QFileDialog::DontUseNativeDialog);
   dialogue.setAcceptMode(QFileDialog::AcceptOpen);
   dialogue.setFileMode(QFileDialog::ExistingFile);
-  const QDir::Filters base = dialogue.filter();
+  auto* filtre = new FiltreExecutables(&dialogue);
+  dialogue.setProxyModel(filtre);
   dialogue.setNameFilters({FiltreExecutable, FiltreTousFichiers});
-  FiltrerExecutables(dialogue, base, true);
+  filtre->Choisir(true);
   // The dialog has set the chosen filter's patterns when it tells.
-  connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
-          [&](const QString& filtre) { FiltrerExecutables(dialogue, base, filtre == FiltreExecutable); });
+  connect(&dialogue, &QFileDialog::filterSelected, filtre,
+          [filtre](const QString& choisi) { filtre->Choisir(choisi == FiltreExecutable); });
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
   TextChemin->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
 }
@@ -219,6 +239,11 @@ void FrmPlayers::CommandOK_Click() {
 }
 
 void FrmPlayers::reject() { CommandOK->click(); }
+
+void FrmPlayers::showEvent(QShowEvent* evenement) {
+  QDialog::showEvent(evenement);
+  CentrerSur(*this, proprietaire);
+}
 
 void FrmPlayers::closeEvent(QCloseEvent* evenement) {
   // QDialog would call reject(), which chooses the selected player.

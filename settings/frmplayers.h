@@ -39,6 +39,8 @@ class FrmPlayers : public QDialog {
  protected:
   void reject() override;
   void closeEvent(QCloseEvent* evenement) override;
+  // Centred again once shown, when its frame is known.
+  void showEvent(QShowEvent* evenement) override;
 
  private:
   void Text_Change();
@@ -50,4 +52,5 @@ class FrmPlayers : public QDialog {
   void ViderBoites();
 
   Etat& etat;
+  QWidget& proprietaire;
 };
