@@ -90,6 +90,7 @@ void FrmMP3::EcouterTous() {
   ecouteEnCours = true;
   setCursor(Qt::WaitCursor);
   ::EcouterTous(etat, utilisateur, *Data1->BaseCourante(), requete);
+  utilisateur.Terminer();
   unsetCursor();
   ecouteEnCours = false;
 }
