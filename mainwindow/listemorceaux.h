@@ -16,7 +16,7 @@ class ListeMorceaux : public QTableView {
 
   // The mouse as the track actions take it. Only a left press selects a row; moves with a
   // button held change nothing. A click is a left press and release over one row; the
-  // second press of a double-click is no press, and its release makes no click.
+  // release that ends a double-click makes no click.
   std::function<void(Qt::MouseButton)> Appui;
   std::function<void(Qt::MouseButton)> Relache;
   std::function<void()> Clic;

@@ -86,9 +86,10 @@ class TestFrmMP3Morceaux : public QObject {
     Appuyer(bouton, ligne);
     Relacher(bouton, ligne);
   }
-  // What the system sends for a double-click: press, release, double-click, release.
+  // What the system sends for a double-click: press, release, press, double-click, release.
   void DoubleCliquer(Qt::MouseButton bouton, int ligne) {
     Cliquer(bouton, ligne);
+    Appuyer(bouton, ligne);
     QTest::mouseDClick(Liste(), bouton, {}, Place(ligne));
     Relacher(bouton, ligne);
   }
@@ -237,6 +238,7 @@ class TestFrmMP3Morceaux : public QObject {
     for (Qt::MouseButton bouton : {Qt::LeftButton, Qt::RightButton}) {
       QTest::mousePress(Liste(), bouton, {}, QPoint(5, 5));
       QTest::mouseRelease(Liste(), bouton, {}, QPoint(5, 5));
+      QTest::mousePress(Liste(), bouton, {}, QPoint(5, 5));
       QTest::mouseDClick(Liste(), bouton, {}, QPoint(5, 5));
       QTest::mouseRelease(Liste(), bouton, {}, QPoint(5, 5));
     }
