@@ -40,7 +40,7 @@ bool AvecReessai(Utilisateur& utilisateur, Etape etape) {
 }
 
 // A player with no path, or whose file is gone, is the players window's business.
-bool PlayerUtilisable(const Etat& etat) {
+bool FichierPlayerPresent(const Etat& etat) {
   return !etat.CheminPlayerCourant.isEmpty() && QFileInfo(etat.CheminPlayerCourant).isFile();
 }
 
@@ -180,7 +180,7 @@ bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) 
   const QString reel = CheminReel(fichier, etat.LecteurCD);
   for (;;) {
     if (etat.PlayerCourant == 0) return false;
-    if (!PlayerUtilisable(etat)) {
+    if (!FichierPlayerPresent(etat)) {
       if (utilisateur.CorrigerPlayer()) continue;
       return false;
     }
@@ -193,7 +193,7 @@ bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const R
   const QString playlist = etat.CheminAppli + NomPlaylist;
   for (;;) {
     if (etat.PlayerCourant == 0) return false;
-    if (!PlayerUtilisable(etat)) {
+    if (!FichierPlayerPresent(etat)) {
       if (utilisateur.CorrigerPlayer()) continue;
       return false;
     }
