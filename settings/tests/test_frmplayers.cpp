@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QAbstractProxyModel>
 #include <QFileSystemModel>
@@ -333,7 +334,7 @@ class TestFrmPlayers : public QObject {
     auto f = Ouvrir();
     f->TextChemin->setText("avant");
     QString titre, repertoire;
-    QStringList filtres, executables;
+    QStringList filtres, executables, tous;
     bool natif = true;
     QTimer::singleShot(0, [&] {
       auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -342,15 +343,23 @@ class TestFrmPlayers : public QObject {
       repertoire = dialogue->directory().absolutePath() + "/";
       filtres = dialogue->nameFilters();
       natif = !dialogue->testOption(QFileDialog::DontUseNativeDialog);
-      // The executable filter: the folder shows its sub-folder and its runnable files only.
+      // The executable filter: the folder shows its sub-folder and its runnable files only;
+      // every file once the other filter is chosen.
       auto* modele = dialogue->findChild<QFileSystemModel*>();
       QAbstractProxyModel* filtre = dialogue->proxyModel();
-      auto lignes = [&] {
-        return modele && filtre ? filtre->mapFromSource(modele->index(dialogue->directory().absolutePath())) : QModelIndex();
+      const QModelIndex source = modele->index(dialogue->directory().absolutePath());
+      auto noms = [&] {
+        QStringList vus;
+        const QModelIndex dossierVu = filtre->mapFromSource(source);
+        for (int i = 0; i < filtre->rowCount(dossierVu); ++i) vus << filtre->index(i, 0, dossierVu).data().toString();
+        vus.sort();
+        return vus;
       };
-      if (QTest::qWaitFor([&] { return modele->rowCount(modele->index(dialogue->directory().absolutePath())) >= 3; }, 5000))
-        for (int i = 0; i < filtre->rowCount(lignes()); ++i) executables << filtre->index(i, 0, lignes()).data().toString();
-      executables.sort();
+      if (QTest::qWaitFor([&] { return modele->rowCount(source) >= 3; }, 5000)) {
+        executables = noms();
+        QTest::keyClick(dialogue->findChild<QComboBox*>("fileTypeCombo"), Qt::Key_Down);
+        tous = noms();
+      }
       if (choisi) {
         // The name typed in the dialog, as the user would.
         dialogue->findChild<QLineEdit*>("fileNameEdit")->setText(a);
@@ -365,7 +374,7 @@ class TestFrmPlayers : public QObject {
     QCOMPARE(filtres, (QStringList{"Exécutable", "Tous les fichiers (*)"}));
     QVERIFY(!natif);
     QCOMPARE(executables, (QStringList{"joueurs", "lecteur"}));
-    QVERIFY(!executables.contains(QFileInfo(texte).fileName()));
+    QCOMPARE(tous, (QStringList{"joueurs", "lecteur", QFileInfo(texte).fileName()}));
     QCOMPARE(f->TextChemin->text(), choisi ? a : QString("avant"));
   }
 };
