@@ -219,6 +219,16 @@ class TestFrmMP3Morceaux : public QObject {
                              .toUtf8());
   }
 
+  // A name no shell could take as it is reaches the player whole, clicked in the list.
+  void trapNamedTrackArrivesWhole() {
+    const QString nom = " é \"q\" $(touch x); fin.mp3";
+    Demarrer({NouveauMorceau("Piège", "[CD]\\" + nom, 10, "A", "MP3")});
+    Cliquer(Qt::LeftButton, 0);
+    QCOMPARE(Appels(1), QList<QStringList>{{lecteurE + "/" + nom}});
+    QCOMPARE(QDir(player->Appels().first().first()), QDir(dossier->Chemin()));
+    QVERIFY(!QFile::exists(dossier->Fichier("x")));
+  }
+
   // A right double-click plays nothing; nor does anything on an empty list, or with no player.
   void noPlayWhereNoneIsAsked() {
     FrmMP3& f = Demarrer(Catalogue);
