@@ -86,7 +86,8 @@ class FiltreExecutables : public QSortFilterProxyModel {
 
 }  // namespace
 
-FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire) : QDialog(&proprietaire, DialogueFixe), etat(etat), proprietaire(proprietaire) {
+FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
+    : QDialog(&proprietaire, DialogueFixe), etat(etat), proprietaire(proprietaire) {
   setObjectName(QStringLiteral("FrmPlayers"));
   setWindowTitle(TitrePlayers);
   setModal(true);

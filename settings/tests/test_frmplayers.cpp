@@ -115,7 +115,9 @@ class TestFrmPlayers : public QObject {
     QTest::newRow("Label4") << "Label4" << "Lecteurs Audio" << "" << true;
     QTest::newRow("ListPlayers") << "ListPlayers" << "" << "Cliquez pour sélectionner un lecteur audio" << true;
     QTest::newRow("Label1") << "Label1" << "Nom" << "" << true;
-    QTest::newRow("TextNom") << "TextNom" << "" << "Entrez ici le nom du lecteur audio affiché par Tunevault Audio" << true;
+    QTest::newRow("TextNom") << "TextNom"
+                             << ""
+                             << "Entrez ici le nom du lecteur audio affiché par Tunevault Audio" << true;
     QTest::newRow("Label2") << "Label2" << "Chemin" << "" << true;
     QTest::newRow("TextChemin") << "TextChemin" << "" << "Entrez ici le chemin du lecteur audio" << true;
     QTest::newRow("Picture1") << "Picture1" << "" << "Parcourir" << true;
@@ -241,7 +243,8 @@ class TestFrmPlayers : public QObject {
     QTest::addColumn<QString>("boite");
     QTest::addColumn<int>("icone");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("missing file") << 2 << "absent" << "Fichier incorrect | Le nom de fichier du lecteur n'est pas valide !"
+    QTest::newRow("missing file") << 2 << "absent"
+                                  << "Fichier incorrect | Le nom de fichier du lecteur n'est pas valide !"
                                   << int(QMessageBox::NoIcon) << "TextChemin";
     QTest::newRow("a 201st player") << 200 << "b"
                                     << "Players Audio | Vous ne pouvez pas gérer plus de 200 lecteurs audio."

@@ -133,15 +133,17 @@ class TestPlayers : public QObject {
     QTest::newRow("lower-case first letter and blanks")
         << 2 << "  vlc media  " << "  {n} " << ajoute
         << QStringList{"A|{a}", "B|{b}", "C|{c}", "Vlc media|{n}", "courant: 2|B|{b}"};
-    QTest::newRow("an accented first letter") << 2 << "écouteur" << "{n}" << ajoute
-                                              << QStringList{"A|{a}", "B|{b}", "C|{c}", "Écouteur|{n}", "courant: 2|B|{b}"};
+    QTest::newRow("an accented first letter")
+        << 2 << "écouteur"
+        << "{n}" << ajoute << QStringList{"A|{a}", "B|{b}", "C|{c}", "Écouteur|{n}", "courant: 2|B|{b}"};
     QTest::newRow("a relative path is taken in the program directory and stored whole")
         << 2 << "Rel" << "joueurs/../n" << ajoute
         << QStringList{"A|{a}", "B|{b}", "C|{c}", "Rel|{n}", "courant: 2|B|{b}"};
     QTest::newRow("a missing file") << 2 << "X" << "{n}.absent" << incorrect << inchange;
     QTest::newRow("a folder") << 2 << "X" << dossier->Chemin() + "joueurs" << incorrect << inchange;
     QTest::newRow("a file that cannot run") << 2 << "X" << dossier->Chemin() + "Tunevault.ini" << incorrect << inchange;
-    QTest::newRow("a missing file of a known name changes nothing") << 2 << "B" << "/nulle/part" << incorrect << inchange;
+    QTest::newRow("a missing file of a known name changes nothing") << 2 << "B"
+                                                                    << "/nulle/part" << incorrect << inchange;
   }
   void addOrModify() {
     QFETCH(int, courant);
@@ -159,7 +161,8 @@ class TestPlayers : public QObject {
 
   void theTwoHundredAndFirstPlayerIsRefused() {
     etat->NbPlayers = Etat::MaxPlayers;
-    for (int i = 1; i <= Etat::MaxPlayers; ++i) etat->Players[i] = {QString("P%1").arg(i), QString("%1/p%2").arg(a).arg(i)};
+    for (int i = 1; i <= Etat::MaxPlayers; ++i)
+      etat->Players[i] = {QString("P%1").arg(i), QString("%1/p%2").arg(a).arg(i)};
     ChoisirPlayer(*etat, 7);
     const QStringList avant = Etats(*etat);
     QCOMPARE(AjouterPlayer(*etat, "Nouveau", Chemin("n")), ResultatAjout::TropDePlayers);
