@@ -172,6 +172,8 @@ qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe
   // Left uncommitted, the save file is thrown away and the old playlist stays whole.
   if (ecrites == 0 && premierEchec != 0) LeverErreurES(premierEchec);
   vider();
+  // The commit waits for the disk: the window gets its pause first.
+  if (patienter) patienter();
   if (!sortie.commit()) LeverErreurES(NumeroErreurSysteme(errno));
   return ecrites;
 }
