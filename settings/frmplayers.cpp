@@ -145,14 +145,14 @@ FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
   connect(TextChemin, &QLineEdit::textChanged, this, &FrmPlayers::Text_Change);
   connect(Picture1, &QToolButton::clicked, this, &FrmPlayers::Picture1_Click);
   connect(ListPlayers, &QListWidget::itemClicked, this, &FrmPlayers::ListPlayers_Click);
-  // The arrow keys move the selection as a click would.
-  connect(ListPlayers, &QListWidget::currentRowChanged, this, [this](int ligne) {
-    if (ligne >= 0) ListPlayers_Click();
-  });
+  // The arrow keys select as a click does; the row a list makes current when it gets the
+  // focus is not selected, and chooses nothing.
+  connect(ListPlayers, &QListWidget::itemSelectionChanged, this, &FrmPlayers::ListPlayers_Click);
   connect(CommandAjouter, &QPushButton::clicked, this, &FrmPlayers::CommandAjouter_Click);
   connect(CommandSupprimer, &QPushButton::clicked, this, &FrmPlayers::CommandSupprimer_Click);
   connect(CommandOK, &QPushButton::clicked, this, &FrmPlayers::CommandOK_Click);
   RemplirListePlayers();
+  TextNom->setFocus();
   CentrerSur(*this, proprietaire);
 }
 
@@ -190,8 +190,13 @@ void FrmPlayers::Picture1_Click() {
   TextChemin->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
 }
 
+int FrmPlayers::IndexSelectionne() const {
+  const QList<QListWidgetItem*> choisis = ListPlayers->selectedItems();
+  return choisis.isEmpty() ? 0 : choisis.first()->data(Qt::UserRole).toInt();
+}
+
 void FrmPlayers::ListPlayers_Click() {
-  const int k = IndexLigne(*ListPlayers, ListPlayers->currentRow());
+  const int k = IndexSelectionne();
   if (k == 0) return;
   CommandSupprimer->setEnabled(true);
   TextNom->setText(etat.Players[k][0]);
@@ -230,8 +235,7 @@ void FrmPlayers::ViderBoites() {
 }
 
 void FrmPlayers::CommandOK_Click() {
-  const QListWidgetItem* choisi = ListPlayers->currentItem();
-  const int k = choisi && choisi->isSelected() ? IndexLigne(*ListPlayers, ListPlayers->currentRow()) : 0;
+  const int k = IndexSelectionne();
   if (k != 0) {
     ChoisirPlayer(etat, k);
     emit PlayerCourantChange();

@@ -50,6 +50,8 @@ class FrmPlayers : public QDialog {
   void CommandSupprimer_Click();
   void CommandOK_Click();
   void ViderBoites();
+  // The entry of the selected row; 0 when no row is selected.
+  int IndexSelectionne() const;
 
   Etat& etat;
   QWidget& proprietaire;

@@ -217,6 +217,21 @@ class TestFrmPlayers : public QObject {
     QCOMPARE(f->TextChemin->text(), b + "2");
   }
 
+  // A list given the focus makes its first row current without selecting it.
+  void theFocusOnTheListChoosesNothing() {
+    DeuxNomsPareils();
+    ChoisirPlayer(*etat, 3);
+    auto f = Ouvrir();
+    QVERIFY(f->TextNom->hasFocus());
+    f->ListPlayers->setFocus(Qt::TabFocusReason);
+    QVERIFY(f->ListPlayers->hasFocus());
+    QVERIFY(f->TextNom->text().isEmpty());
+    QVERIFY(!f->CommandSupprimer->isEnabled());
+    f->CommandOK->click();
+    QCOMPARE(etat->PlayerCourant, int16_t(3));
+    QCOMPARE(etat->CheminPlayerCourant, b + "2");
+  }
+
   void addingEmptiesTheBoxesAndRefillsTheList() {
     auto f = Ouvrir();
     QSignalSpy change(f.get(), &FrmPlayers::PlayerCourantChange);
