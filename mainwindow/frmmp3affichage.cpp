@@ -84,9 +84,7 @@ void FrmMP3::ConnecterAffichage() {
   for (QWidget* label : std::initializer_list<QWidget*>{Image1, Label2}) new ClicLabel(label, [this] { ChoisirLecteurCD(); });
 }
 
-RequeteListe FrmMP3::RequeteAffichee() const {
-  return RequeteListeCatalogue(*etat.BaseCatalogue, LireChoix(), etat.Formats);
-}
+RequeteListe FrmMP3::RequeteAffichee() const { return Data1->RequeteCourante(); }
 
 void FrmMP3::EnregistrerListe() {
   if (Label1->text() == AucunMorceau) return;
