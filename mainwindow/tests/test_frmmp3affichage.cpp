@@ -22,6 +22,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/playerenregistreur.h"
 
 namespace {
 
@@ -193,6 +194,31 @@ class TestFrmMP3Affichage : public QObject {
     QCOMPARE(vu.Dossier, etat->CheminAppli);
     QVERIFY(vu.Remplacer);
     QCOMPARE(Contenu(ailleurs + "/liste.txt").count("\r\n"), 5);
+  }
+
+  // Playing the whole list walks its rows to the end; the export walks them all again.
+  void anExportRightAfterPlayingAllHoldsEveryRow() {
+    FrmMP3& f = Demarrer();
+    PlayerEnregistreur player(dossier->Chemin());
+    etat->Players[1] = {"Enregistreur", player.Chemin()};
+    etat->NbPlayers = 1;
+    etat->PlayerCourant = 1;
+    etat->CheminPlayerCourant = player.Chemin();
+    f.List1->setCurrentRow(0);
+    f.Data1->AttendreChargement();
+    QWidget* liste = f.DBList2->viewport();
+    const QPoint place = f.DBList2->visualRect(f.Data1->index(2)).center();
+    QTest::mousePress(liste, Qt::LeftButton, {}, place);
+    QTest::mouseRelease(liste, Qt::LeftButton, {}, place);
+    QTest::mousePress(liste, Qt::LeftButton, {}, place);
+    QTest::mouseDClick(liste, Qt::LeftButton, {}, place);
+    QTest::mouseRelease(liste, Qt::LeftButton, {}, place);
+    QTRY_COMPARE(player.NombreAppels(), 2);
+    QCOMPARE(Contenu(dossier->Fichier("Tunevault.m3u")).count("\r\n"), 5);
+    const ExecutionCli commande = LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), {"lister"});
+    Enregistrer(f.comsave, "apres");
+    QCOMPARE(Contenu(dossier->Fichier("apres.txt")), commande.Sortie);
+    QCOMPARE(commande.Sortie.count("\r\n"), 5);
   }
 
   void cancellingTheDialogWritesNothingButArmsTheList() {
