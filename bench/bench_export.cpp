@@ -102,7 +102,8 @@ int main(int argc, char* argv[]) {
     hausseFichier = std::max(hausseFichier, export_.HausseKo);
 
     QString copie;
-    const Mesure construction = Mesurer([&] { copie = CopierListe(*etat.BaseCatalogue, requete, false, etat.LecteurCD); });
+    const Mesure construction =
+        Mesurer([&] { copie = CopierListe(*etat.BaseCatalogue, requete, false, etat.LecteurCD); });
     texte = std::min(texte, construction.Ms);
     hausseTexte = std::max(hausseTexte, construction.HausseKo);
     const Mesure remise = Mesurer([&] {

@@ -23,10 +23,11 @@ FrmRechCD::FrmRechCD(Etat& etat, QWidget& principale) : QDialog(&principale, Dia
   setObjectName(QStringLiteral("FrmRechCD"));
   setWindowTitle(QStringLiteral("Recherche sur CD titres déjà mémorisés"));
 
-  LabelRechtitre = Nommer(new QLabel(QStringLiteral("Tunevault Audio va scanner votre lecteur source et faire une liste "
-                                                    "de tous les fichiers musicaux se trouvant déjà mémorisés."),
-                                     this),
-                          "LabelRechtitre");
+  LabelRechtitre =
+      Nommer(new QLabel(QStringLiteral("Tunevault Audio va scanner votre lecteur source et faire une liste "
+                                       "de tous les fichiers musicaux se trouvant déjà mémorisés."),
+                        this),
+             "LabelRechtitre");
   FrameRech = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameRech");
   LabelRech = Nommer(new QLabel(QStringLiteral("Sélectionnez le lecteur de votre choix (et insérez-y un CD si le "
                                                "lecteur est de type CD ROM)"),
@@ -34,7 +35,8 @@ FrmRechCD::FrmRechCD(Etat& etat, QWidget& principale) : QDialog(&principale, Dia
                      "LabelRech");
   DriveRech = Nommer(new ListeLecteurs(FrameRech), "DriveRech", "Lecteur source contenant les fichiers à comparer");
   CommandOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandOK", "Lance la recherche");
-  CommandAnnul = Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnul", "Revient à l'écran principal");
+  CommandAnnul =
+      Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnul", "Revient à l'écran principal");
   CommandOK->setDefault(true);
   for (QLabel* label : {LabelRechtitre, LabelRech}) label->setWordWrap(true);
   auto* source = new QVBoxLayout(FrameRech);
@@ -45,8 +47,8 @@ FrmRechCD::FrmRechCD(Etat& etat, QWidget& principale) : QDialog(&principale, Dia
   // frame up by a fixed step, leaving the rest where it was.
   const int hauteurTitre = LabelRechtitre->heightForWidth(LargeurInterieure);
   LabelRechtitre->setGeometry(Marge, Marge, LargeurInterieure, hauteurTitre);
-  const int hauteurCadre = FrameRech->hasHeightForWidth() ? FrameRech->heightForWidth(LargeurInterieure)
-                                                           : FrameRech->sizeHint().height();
+  const int hauteurCadre =
+      FrameRech->hasHeightForWidth() ? FrameRech->heightForWidth(LargeurInterieure) : FrameRech->sizeHint().height();
   FrameRech->setGeometry(Marge, LabelRechtitre->geometry().bottom() + 1 + Marge, LargeurInterieure, hauteurCadre);
   const int hautBoutons = FrameRech->geometry().bottom() + 1 + Marge;
   CommandAnnul->setGeometry(Marge + LargeurInterieure - LargeurBouton, hautBoutons, LargeurBouton, HauteurBouton);

@@ -3,8 +3,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include "compare/choixlecteur.h"
@@ -38,7 +38,8 @@ class ClicLabel : public QObject {
   bool eventFilter(QObject* objet, QEvent* evenement) override {
     if (evenement->type() == QEvent::MouseButtonRelease) {
       auto* souris = static_cast<QMouseEvent*>(evenement);
-      if (souris->button() == Qt::LeftButton && static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) {
+      if (souris->button() == Qt::LeftButton &&
+          static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) {
         action();
         return true;
       }
@@ -81,7 +82,8 @@ void FrmMP3::ConnecterAffichage() {
   connect(menucouleurfontes, &QAction::triggered, this, &FrmMP3::ChoisirCouleurTexte);
   connect(menucouleurfond, &QAction::triggered, this, &FrmMP3::ChoisirCouleurFond);
   connect(menuCDROM, &QAction::triggered, this, &FrmMP3::ChoisirLecteurCD);
-  for (QWidget* label : std::initializer_list<QWidget*>{Image1, Label2}) new ClicLabel(label, [this] { ChoisirLecteurCD(); });
+  for (QWidget* label : std::initializer_list<QWidget*>{Image1, Label2})
+    new ClicLabel(label, [this] { ChoisirLecteurCD(); });
 }
 
 RequeteListe FrmMP3::RequeteAffichee() const { return Data1->RequeteCourante(); }
@@ -135,8 +137,10 @@ void FrmMP3::ChoisirPolice() {
     police.setBold(choisie.bold());
     police.setItalic(choisie.italic());
     police.setFamily(choisie.family());
-    if (choisie.pointSizeF() > 0) police.setPointSizeF(choisie.pointSizeF());
-    else police.setPixelSize(choisie.pixelSize());
+    if (choisie.pointSizeF() > 0)
+      police.setPointSizeF(choisie.pointSizeF());
+    else
+      police.setPixelSize(choisie.pixelSize());
     liste->setFont(police);
   }
 }

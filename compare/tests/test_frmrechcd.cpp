@@ -97,7 +97,8 @@ class TestFrmRechCD : public QObject {
     for (QWidget* controle : std::initializer_list<QWidget*>{fenetre.LabelRechtitre, fenetre.FrameRech,
                                                             fenetre.CommandOK, fenetre.CommandAnnul})
       QVERIFY2(fenetre.rect().contains(controle->geometry()), qPrintable(controle->objectName()));
-    QVERIFY(fenetre.LabelRechtitre->height() >= fenetre.LabelRechtitre->heightForWidth(fenetre.LabelRechtitre->width()));
+    const QLabel* titre = fenetre.LabelRechtitre;
+    QVERIFY(titre->height() >= titre->heightForWidth(titre->width()));
     QVERIFY(!fenetre.FrameRech->geometry().intersects(fenetre.LabelRechtitre->geometry()));
     QVERIFY(fenetre.FrameRech->geometry().bottom() < fenetre.CommandOK->y());
   }

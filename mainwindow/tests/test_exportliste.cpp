@@ -201,8 +201,8 @@ class TestExportListe : public QObject {
   void aWriteFailureLeavesTheOldFileWhole() {
     QList<Morceau> lignes;
     for (int i = 0; i < 3000; ++i)
-      lignes << NouveauMorceau(QString("Artiste %1 - un titre assez long pour remplir").arg(i), QString("[CD]\\%1.mp3").arg(i),
-                               i, "Gros", "MP3");
+      lignes << NouveauMorceau(QString("Artiste %1 - un titre assez long pour remplir").arg(i),
+                               QString("[CD]\\%1.mp3").arg(i), i, "Gros", "MP3");
     etat.reset();
     RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), lignes);
     Ouvrir();

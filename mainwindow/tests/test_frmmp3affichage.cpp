@@ -140,7 +140,8 @@ class TestFrmMP3Affichage : public QObject {
     QTest::newRow("paths by path, menu") << true << false << 2 << true << QStringList{"--chemin", "--tri", "chemin"};
     QTest::newRow("titles and CD names by size, button")
         << false << true << 3 << false << QStringList{"--nomcd", "--tri", "taille"};
-    QTest::newRow("paths and CD names by title, menu") << true << true << 1 << true << QStringList{"--chemin", "--nomcd"};
+    QTest::newRow("paths and CD names by title, menu")
+        << true << true << 1 << true << QStringList{"--chemin", "--nomcd"};
   }
   void exportIsWhatTheCommandListsAndTheClipboardTheFile() {
     QFETCH(bool, chemin);
@@ -154,7 +155,8 @@ class TestFrmMP3Affichage : public QObject {
     (tri == 1 ? f.Option1 : tri == 2 ? f.Option2 : f.Option3)->setChecked(true);
     f.List1->setCurrentRow(0);
     QVERIFY(f.comsave->isEnabled() && f.comcopier->isEnabled());
-    const ExecutionCli commande = LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), QStringList{"lister"} + arguments);
+    const ExecutionCli commande =
+        LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), QStringList{"lister"} + arguments);
     QCOMPARE(commande.Code, 0);
 
     const DialogueVu vu = Enregistrer(menu ? nullptr : f.comsave, "export");
@@ -457,7 +459,8 @@ class TestFrmMP3Affichage : public QObject {
     f.Check1->setChecked(true);
     f.List1->setCurrentRow(1);
     f.comcopier->click();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("E:\\live.wav\r\nE:\\abba.mp3\r\nE:\\Été\\indien.mp3\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString("E:\\live.wav\r\nE:\\abba.mp3\r\nE:\\Été\\indien.mp3\r\n"));
   }
 };
 
