@@ -102,6 +102,14 @@ comparer "search rock" "--chercher rock" \
   "SELECT Nom FROM Listdonnees WHERE Nom LIKE '%rock%' OR Fichier LIKE '%rock%' ORDER BY Nom" 1.0
 rm -f nocase.db
 
+echo "== list export and playlist beside tunevault-cli lister writing the same rows to a file"
+(cd "$travail" && "$build/bench/bench_export")
+(cd "$travail" && "$build/bench/bench_playlist")
+
+echo "== the French order beside the order it replaced, 1,000,000 generated rows"
+mkdir -p "$travail/ordre"
+(cd "$travail/ordre" && "$build/bench/bench_ordre")
+
 echo "== title reading: LireTitre beside TagLib's FileRef and the floor, 20,000 files, warm cache"
 arbre="${BENCH_TITRES:-$build/bench-titres}"
 "$build/bench/generer_titres" "$arbre"

@@ -21,6 +21,12 @@ void EcrireFichier(const QString& chemin, const QByteArray& contenu) {
   fichier.write(contenu);
 }
 
+QByteArray Contenu(const QString& chemin) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return {};
+  return fichier.readAll();
+}
+
 QString DossierProgramme::CreerFichier(const QString& relatif, const QByteArray& contenu) const {
   const QString chemin = Chemin() + relatif;
   EcrireFichier(chemin, contenu);

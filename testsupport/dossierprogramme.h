@@ -28,3 +28,5 @@ class DossierProgramme {
 
 // Writes a file at a native path, its folders included.
 void EcrireFichier(const QString& chemin, const QByteArray& contenu = {});
+// The bytes of a file; none when it cannot be read.
+QByteArray Contenu(const QString& chemin);

@@ -20,12 +20,6 @@ QByteArray Lignes(const QStringList& lignes) {
   return attendu;
 }
 
-QByteArray Contenu(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return {};
-  return fichier.readAll();
-}
-
 }  // namespace
 
 class TestLister : public QObject {

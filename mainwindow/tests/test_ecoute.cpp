@@ -265,9 +265,10 @@ class TestEcoute : public QObject {
   void playlistFollowsTheListOrderByteForByte_data() {
     QTest::addColumn<int>("tri");
     QTest::addColumn<QByteArray>("attendu");
-    QTest::newRow("by size") << 3 << QByteArray("E/b é.ogg\r\nF/Musique/c.mp3\r\nE/Disque 1/a.mp3\r\n");
-    QTest::newRow("by path") << 2 << QByteArray("E/b é.ogg\r\nE/Disque 1/a.mp3\r\nF/Musique/c.mp3\r\n");
-    QTest::newRow("by title") << 1 << QByteArray("F/Musique/c.mp3\r\nE/b é.ogg\r\nE/Disque 1/a.mp3\r\n");
+    // <E> and <F> stand for the drives' folders.
+    QTest::newRow("by size") << 3 << QByteArray("<E>/b é.ogg\r\n<F>/Musique/c.mp3\r\n<E>/Disque 1/a.mp3\r\n");
+    QTest::newRow("by path") << 2 << QByteArray("<E>/b é.ogg\r\n<E>/Disque 1/a.mp3\r\n<F>/Musique/c.mp3\r\n");
+    QTest::newRow("by title") << 1 << QByteArray("<F>/Musique/c.mp3\r\n<E>/b é.ogg\r\n<E>/Disque 1/a.mp3\r\n");
   }
   void playlistFollowsTheListOrderByteForByte() {
     QFETCH(int, tri);
@@ -276,7 +277,7 @@ class TestEcoute : public QObject {
     Demarrer(Morceaux({{"Zèbre", "[CD]\\Disque 1\\a.mp3", 300, "A", "MP3"},
                        {"Milieu", "[CD]\\b é.ogg", 100, "A", "OGG"},
                        {"Autre", "F:\\Musique\\c.mp3", 200, "B", "MP3"}}));
-    attendu.replace("E/", (lecteurE + "/").toUtf8()).replace("F/", (lecteurF + "/").toUtf8());
+    attendu.replace("<E>", lecteurE.toUtf8()).replace("<F>", lecteurF.toUtf8());
     UtilisateurScripte utilisateur;
     QVERIFY(EcouterTous(*etat, utilisateur, *etat->BaseCatalogue, Requete(tri)));
     QCOMPARE(Playlist(), attendu);

@@ -17,12 +17,6 @@
 
 namespace {
 
-QByteArray Contenu(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return {};
-  return fichier.readAll();
-}
-
 // Scripted answers, with something done to the disk before each Retry.
 class UtilisateurReparant : public UtilisateurScripte {
  public:

@@ -30,6 +30,7 @@
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/programmefenetre.h"
 
 namespace {
 
@@ -113,18 +114,10 @@ class TestFrmMP3 : public QObject {
 
   // Starts the program in the temporary directory, as main does.
   FrmMP3& Demarrer() {
-    etat = std::make_unique<Etat>();
-    fenetre = std::make_unique<FrmMP3>(*etat);
-    if (!OuvrirFenetrePrincipale(*etat, *fenetre)) qFatal("start failed");
-    if (!QTest::qWaitForWindowExposed(fenetre.get())) qFatal("window not shown");
-    return *fenetre;
+    return DemarrerProgramme(etat, fenetre);
   }
 
-  void Fermer() {
-    fenetre->close();
-    fenetre.reset();
-    etat.reset();
-  }
+  void Fermer() { FermerProgramme(etat, fenetre); }
 
   // Three audio files and a text file on a drive folder, as LireTitre reads them:
   // "Artiste inconnu - Premier", "Groupe - Second" and "C".

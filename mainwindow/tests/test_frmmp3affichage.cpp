@@ -21,6 +21,7 @@
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/programmefenetre.h"
 #include "testsupport/lancercli.h"
 #include "testsupport/playerenregistreur.h"
 
@@ -34,12 +35,6 @@ void Repondre(std::function<void(Dialogue*)> action) {
     if (!dialogue) qFatal("the expected dialog is not open");
     action(dialogue);
   });
-}
-
-QByteArray Contenu(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return {};
-  return fichier.readAll();
 }
 
 // What a save dialog showed before it was answered.
@@ -68,11 +63,7 @@ class TestFrmMP3Affichage : public QObject {
   QString dossierInitial = QDir::currentPath();
 
   FrmMP3& Demarrer() {
-    etat = std::make_unique<Etat>();
-    fenetre = std::make_unique<FrmMP3>(*etat);
-    if (!OuvrirFenetrePrincipale(*etat, *fenetre)) qFatal("start failed");
-    if (!QTest::qWaitForWindowExposed(fenetre.get())) qFatal("window not shown");
-    return *fenetre;
+    return DemarrerProgramme(etat, fenetre);
   }
 
   FrmMP3& Redemarrer() {

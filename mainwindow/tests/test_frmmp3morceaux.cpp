@@ -19,6 +19,7 @@
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/programmefenetre.h"
 #include "testsupport/playerenregistreur.h"
 
 namespace {
@@ -62,10 +63,7 @@ class TestFrmMP3Morceaux : public QObject {
 
   FrmMP3& Demarrer(const QList<Morceau>& morceaux) {
     RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), morceaux);
-    etat = std::make_unique<Etat>();
-    fenetre = std::make_unique<FrmMP3>(*etat);
-    if (!OuvrirFenetrePrincipale(*etat, *fenetre)) qFatal("start failed");
-    if (!QTest::qWaitForWindowExposed(fenetre.get())) qFatal("window not shown");
+    DemarrerProgramme(etat, fenetre);
     etat->LecteurCD = "E:";
     etat->Players[1] = {"Enregistreur", player->Chemin()};
     etat->NbPlayers = 1;

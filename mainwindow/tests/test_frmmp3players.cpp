@@ -14,6 +14,7 @@
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/programmefenetre.h"
 
 namespace {
 
@@ -48,17 +49,9 @@ class TestFrmMP3Players : public QObject {
   QString mpv, vlc;
 
   FrmMP3& Demarrer() {
-    etat = std::make_unique<Etat>();
-    fenetre = std::make_unique<FrmMP3>(*etat);
-    if (!OuvrirFenetrePrincipale(*etat, *fenetre)) qFatal("start failed");
-    if (!QTest::qWaitForWindowExposed(fenetre.get())) qFatal("window not shown");
-    return *fenetre;
+    return DemarrerProgramme(etat, fenetre);
   }
-  void Fermer() {
-    fenetre->close();
-    fenetre.reset();
-    etat.reset();
-  }
+  void Fermer() { FermerProgramme(etat, fenetre); }
   QLabel* LabelLecteur() const { return fenetre->findChild<QLabel*>("LabelLecteur"); }
   QPushButton* Bouton(const char* nom) const { return fenetre->findChild<QPushButton*>(nom); }
 
