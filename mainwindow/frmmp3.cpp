@@ -85,6 +85,9 @@ FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   ConnecterPlayers();
   ConnecterMorceaux();
   ConnecterAffichage();
+  ConnecterFormats();
+  ConnecterCD();
+  ConnecterAide();
   centre->installEventFilter(this);
   resize(642, 434 + menuBar()->sizeHint().height());
   utilisateur.ChoisirProprietaire(this);

@@ -126,6 +126,15 @@ class FrmMP3 : public QMainWindow {
   // The query the track list shows, as Data1 last ran it.
   RequeteListe RequeteAffichee() const;
 
+  // Audio formats editing (frmmp3formats.cpp).
+  void ConnecterFormats();
+
+  // Renaming and deleting CDs (frmmp3cdmanage.cpp).
+  void ConnecterCD();
+
+  // Help and about (frmmp3aide.cpp).
+  void ConnecterAide();
+
   Etat& etat;
   ReglagesAffichage reglages;
   static constexpr int NiveauMaxPremiereRangee = 5;  // 6 points for the 8 of the window
