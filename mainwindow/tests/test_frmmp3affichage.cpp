@@ -62,14 +62,10 @@ class TestFrmMP3Affichage : public QObject {
   std::unique_ptr<FrmMP3> fenetre;
   QString dossierInitial = QDir::currentPath();
 
-  FrmMP3& Demarrer() {
-    return DemarrerProgramme(etat, fenetre);
-  }
+  FrmMP3& Demarrer() { return DemarrerProgramme(etat, fenetre); }
 
   FrmMP3& Redemarrer() {
-    fenetre->close();
-    fenetre.reset();
-    etat.reset();
+    FermerProgramme(etat, fenetre);
     return Demarrer();
   }
 
