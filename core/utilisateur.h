@@ -11,11 +11,18 @@ class Utilisateur {
   virtual ~Utilisateur() = default;
 
   // A yes/no question; true for Yes. A warning shows the exclamation icon with Yes as the
-  // default button, a confirmation the question icon with No as the default.
-  enum class SorteQuestion { Avertissement, Confirmation };
+  // default button, a confirmation the question icon with No as the default. A grave warning
+  // shows the exclamation icon with No as the default.
+  enum class SorteQuestion { Avertissement, Confirmation, AvertissementGrave };
   virtual bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) = 0;
   // A failure shown with the exclamation icon, Retry and Cancel; true for Retry.
   virtual bool ErreurReessayer(const QString& texte, const QString& titre) = 0;
+  // A message with the information icon and one OK button. Where nobody can be asked,
+  // nothing is shown.
+  virtual void Information(const QString& texte, const QString& titre) {
+    Q_UNUSED(texte);
+    Q_UNUSED(titre);
+  }
 
   // A path too long to be stored: what to do with it.
   enum class ChoixNomLong { Ignorer = 0, IgnorerTous = 1, Memoriser = 2, ModifierTous = 3 };

@@ -2,8 +2,9 @@
 
 #include <QTest>
 
-bool UtilisateurScripte::Question(const QString& texte, const QString& titre, SorteQuestion) {
+bool UtilisateurScripte::Question(const QString& texte, const QString& titre, SorteQuestion sorte) {
   Demandes << titre + QStringLiteral(" | ") + texte;
+  SortesQuestions << sorte;
   if (Questions.isEmpty()) qFatal("unexpected question: %s", qPrintable(texte));
   return Questions.takeFirst();
 }
@@ -12,6 +13,10 @@ bool UtilisateurScripte::ErreurReessayer(const QString& texte, const QString& ti
   Demandes << titre + QStringLiteral(" | ") + texte;
   if (Erreurs.isEmpty()) qFatal("unexpected error box: %s", qPrintable(texte));
   return Erreurs.takeFirst();
+}
+
+void UtilisateurScripte::Information(const QString& texte, const QString& titre) {
+  Informations << titre + QStringLiteral(" | ") + texte;
 }
 
 Utilisateur::ReponseNomLong UtilisateurScripte::ChoisirNomLong(const QString& cheminLong, const QString& prefixe,

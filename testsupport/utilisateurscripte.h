@@ -14,6 +14,8 @@ class UtilisateurScripte : public Utilisateur {
   QList<ReponseNomLong> NomsLongs;
 
   QStringList Demandes;         // every question and error asked, as "title | text", in order
+  QList<SorteQuestion> SortesQuestions;  // the kind of each Question, in order
+  QStringList Informations;     // every information shown, as "title | text", in order
   QStringList NomsLongsVus;     // the long paths shown
   QStringList Progressions;     // every progress text, in order
   // Each call of a wait for another program; its answer (false gives up). Without one, an
@@ -27,6 +29,7 @@ class UtilisateurScripte : public Utilisateur {
 
   bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
+  void Information(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
   bool Attendre(const QString& texte, qint64 attenteMs) override;

@@ -10,7 +10,8 @@
 
 bool UtilisateurFenetre::Question(const QString& texte, const QString& titre, SorteQuestion sorte) {
   const bool avertissement = sorte == SorteQuestion::Avertissement;
-  QMessageBox boite(avertissement ? QMessageBox::Warning : QMessageBox::Question, titre, texte,
+  const bool exclamation = avertissement || sorte == SorteQuestion::AvertissementGrave;
+  QMessageBox boite(exclamation ? QMessageBox::Warning : QMessageBox::Question, titre, texte,
                     QMessageBox::Yes | QMessageBox::No, proprietaire);
   boite.setDefaultButton(avertissement ? QMessageBox::Yes : QMessageBox::No);
   PreparerBoite(boite);
@@ -22,6 +23,12 @@ bool UtilisateurFenetre::ErreurReessayer(const QString& texte, const QString& ti
   boite.setDefaultButton(QMessageBox::Retry);
   PreparerBoite(boite);
   return boite.exec() == QMessageBox::Retry;
+}
+
+void UtilisateurFenetre::Information(const QString& texte, const QString& titre) {
+  QMessageBox boite(QMessageBox::Information, titre, texte, QMessageBox::Ok, proprietaire);
+  PreparerBoite(boite);
+  boite.exec();
 }
 
 Utilisateur::ReponseNomLong UtilisateurFenetre::ChoisirNomLong(const QString& cheminLong, const QString& prefixe,

@@ -21,6 +21,7 @@ class UtilisateurFenetre : public Utilisateur {
 
   bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
+  void Information(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
   // Waits as long as the user likes: the wait ends when the cancel button is pressed.
