@@ -41,6 +41,20 @@ void ModeleMorceaux::Definir(BaseSqlite& nouvelleBase, const RequeteListe& nouve
   if (curseur) tranches.start();
 }
 
+void ModeleMorceaux::Vider() {
+  beginResetModel();
+  tranches.stop();
+  curseur.reset();
+  lecture.reset();
+  requete = RequeteListe{};
+  requete.Conditions = requete.ConditionsCompte = QStringLiteral("0");
+  requete.ChampAffiche = QStringLiteral("Nom");
+  nombre = 0;
+  rowids.clear();
+  pages.clear();
+  endResetModel();
+}
+
 void ModeleMorceaux::ChargerTranche(int millisecondes) {
   if (!curseur) return;
   const auto avant = static_cast<int>(rowids.size());

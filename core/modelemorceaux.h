@@ -23,6 +23,10 @@ class ModeleMorceaux : public QAbstractListModel {
 
   // Runs the query (throws ErreurSqlite); the model then holds its rows.
   void Definir(BaseSqlite& base, const RequeteListe& requete);
+  // Holds no row and no open statement: before the catalogue is renamed or deleted under it,
+  // since a rowid walk left open across such a change could repeat or skip rows. The query
+  // kept is one that gives no row, so whatever walks it finds nothing.
+  void Vider();
   qint64 Nombre() const { return nombre; }
   // The query the list shows and its catalogue (none before the first query): what the
   // actions on the whole list walk, in the list's order.

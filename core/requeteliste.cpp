@@ -50,8 +50,8 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
   for (int i = 0; i <= formats.DernierFormat; ++i)
     if (formats.SelFormat[i][0] == 1) types << formats.ExtFormat[i];
   if (types.isEmpty()) {
-    requete.Conditions = requete.ConditionsCompte = QStringLiteral("Type = ?");
-    requete.Valeurs = {QStringLiteral("X")};
+    // Nothing selected shows nothing, whatever types the catalogue holds.
+    requete.Conditions = requete.ConditionsCompte = QStringLiteral("0");
     return requete;
   }
   // The CD and the search come first: most rows fail them, and their type is then never

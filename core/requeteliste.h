@@ -33,7 +33,7 @@ struct RequeteListe {
 };
 
 // The query of the choices (the list of CD names has a row chosen). With no format selected
-// it asks for the rows of type "X": none, unless a row of that type exists. `typesPresents`,
+// it asks for no row at all. `typesPresents`,
 // when known, are the catalogue's types (LireTypesPresents): when each of them is selected no
 // row can fail the format filter, and it is left out.
 RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats& formats,

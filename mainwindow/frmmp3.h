@@ -131,6 +131,12 @@ class FrmMP3 : public QMainWindow {
 
   // Renaming and deleting CDs (frmmp3cdmanage.cpp).
   void ConnecterCD();
+  void menurenomme_Click();
+  // What the renaming window asks: true when the CD has its new name, selected in List1.
+  bool RenommerCD(const QString& ancien, const QString& nouveau);
+  void SupprimerCD();
+  // The renaming window while it is open; the main window is hidden meanwhile.
+  class FrmRenommer* renommer = nullptr;
 
   // Help and about (frmmp3aide.cpp).
   void ConnecterAide();

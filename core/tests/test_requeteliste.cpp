@@ -90,8 +90,8 @@ class TestRequeteListe : public QObject {
     QTest::newRow("a type stored as bytes") << QStringList{"MP3", TypeOctets} << QStringList{"MP3"} << 0 << "" << true
                                             << QStringList{"0 MP3"};
     QTest::newRow("empty catalogue") << QStringList{} << QStringList{"MP3"} << 0 << "" << false << QStringList{};
-    QTest::newRow("no format selected: only type X") << QStringList{"MP3", "X"} << QStringList{} << 0 << "" << true
-                                                     << QStringList{"1 X"};
+    QTest::newRow("no format selected: no row, not even of type X")
+        << QStringList{"MP3", "X"} << QStringList{} << 0 << "" << false << QStringList{};
     QTest::newRow("one CD, every stored type selected")
         << QStringList{"MP3", "OGG", "OGG"} << QStringList{"MP3", "OGG"} << 1 << "" << false
         << QStringList{"0 MP3", "2 OGG"};

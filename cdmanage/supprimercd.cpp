@@ -1,0 +1,39 @@
+#include "cdmanage/supprimercd.h"
+
+#include <QElapsedTimer>
+#include <sqlite3.h>
+
+#include "cdmanage/reessai.h"
+#include "core/demarrage.h"
+#include "core/utilisateur.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/erreursqlite.h"
+#include "platform/sqlite/requete.h"
+#include "platform/sqlite/transaction.h"
+
+bool ConfirmerSuppression(Utilisateur& utilisateur, bool tous, const QString& nom) {
+  const QString debut = QStringLiteral("Etes-vous sur de vouloir supprimer\r\n");
+  if (tous)
+    return utilisateur.Question(debut + QStringLiteral("tous les CD ?"), TitreAttention,
+                                Utilisateur::SorteQuestion::Avertissement);
+  return utilisateur.Question(debut + QStringLiteral("le CD ") + nom + QStringLiteral(" ?"), TitreAttention,
+                              Utilisateur::SorteQuestion::AvertissementGrave);
+}
+
+qint64 EffacerCD(Etat& etat, Utilisateur& utilisateur, bool tous, const QString& nom) {
+  etat.Abandon = 0;
+  BaseSqlite& base = *etat.BaseCatalogue;
+  if (base.LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
+  const auto effaces = AvecReessaiCD(etat, utilisateur, [&] {
+    QElapsedTimer attente;
+    attente.start();
+    Transaction transaction(base,
+                            [&] { return utilisateur.Attendre(TexteCatalogueOccupeAttente, attente.elapsed()); });
+    if (tous) Requete(base, QStringLiteral("DELETE FROM Listdonnees"));
+    else Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {nom});
+    const qint64 nombre = sqlite3_changes64(base.Connexion());
+    transaction.Valider();
+    return nombre;
+  });
+  return effaces.value_or(0);
+}
