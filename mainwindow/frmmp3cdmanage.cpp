@@ -8,6 +8,7 @@
 #include "core/modelemorceaux.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/listemorceaux.h"
+#include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/erreursqlite.h"
 
@@ -47,8 +48,10 @@ void FrmMP3::menurenomme_Click() {
     show();
     activateWindow();
   });
-  hide();
   renommer->show();
+  // Its frame is known once shown.
+  CentrerSur(*renommer, *this);
+  hide();
   renommer->activateWindow();
 }
 
