@@ -128,6 +128,9 @@ class FrmMP3 : public QMainWindow {
 
   // Audio formats editing (frmmp3formats.cpp).
   void ConnecterFormats();
+  void MenExt_Click();
+  // The extension window, then every format selected, the boxes reset and the list rebuilt.
+  void GererFormats();
 
   // Renaming and deleting CDs (frmmp3cdmanage.cpp).
   void ConnecterCD();
