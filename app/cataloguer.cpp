@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "cdmanage/nomcd.h"
 #include "core/demarrage.h"
 #include "core/utilisateur.h"
 #include "scan/cataloguercd.h"
@@ -26,16 +27,6 @@ class UtilisateurAutomatique : public Utilisateur {
   void Progression(const QString&, int) override {}
 };
 
-// What the new-CD window would refuse in a name, or nothing when the name is fine.
-QString RefusNom(const QString& nom) {
-  if (nom.isEmpty()) return QStringLiteral("Le nom du CD est vide");
-  if (nom.size() > 49) return QStringLiteral("Le nom du CD dépasse 49 caractères : %1").arg(nom);
-  for (const QChar c : nom)
-    if (QStringLiteral("\\/:*?<>|\"").contains(c) || c.category() == QChar::Other_Control)
-      return QStringLiteral("Le nom du CD ne peut pas contenir le caractère « %1 »").arg(c);
-  return {};
-}
-
 }  // namespace
 
 int Cataloguer(Etat& etat, const QStringList& arguments) {
@@ -46,7 +37,7 @@ int Cataloguer(Etat& etat, const QStringList& arguments) {
   }
   const QString nom = arguments[0].trimmed();
   const QString lecteur = arguments[1].trimmed().toUpper();
-  if (const QString refus = RefusNom(nom); !refus.isEmpty()) {
+  if (const QString refus = RefusNomCD(nom); !refus.isEmpty()) {
     erreurs << refus << "\n";
     return 2;
   }

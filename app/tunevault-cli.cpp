@@ -3,6 +3,8 @@
 
 #include "app/cataloguer.h"
 #include "app/lister.h"
+#include "app/renommer.h"
+#include "app/supprimer.h"
 #include "app/titre.h"
 #include "core/demarrage.h"
 #include "core/erreurcatalogue.h"
@@ -19,6 +21,8 @@ struct Mot {
 const Mot Mots[] = {
     {"cataloguer", Cataloguer},
     {"lister", Lister},
+    {"renommer", Renommer},
+    {"supprimer", Supprimer},
     {"titre", Titre},
 };
 
