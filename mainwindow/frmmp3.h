@@ -143,6 +143,11 @@ class FrmMP3 : public QMainWindow {
 
   // Help and about (frmmp3aide.cpp).
   void ConnecterAide();
+  void Comaide_Click();
+  void menuapropos_Click();
+  void menupelicorn_Click();
+  // The help window, made at its first use and owned by this window.
+  class FrmAide* aide = nullptr;
 
   Etat& etat;
   ReglagesAffichage reglages;
