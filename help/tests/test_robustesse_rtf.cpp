@@ -14,7 +14,7 @@
 
 #include "help/lecteurrtf.h"
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=0:halt_on_error=1"; }
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:halt_on_error=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 namespace {
