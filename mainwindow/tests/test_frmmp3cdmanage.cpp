@@ -23,17 +23,25 @@
 
 namespace {
 
-// Answers the next message box with a button; keeps "title | text".
+// Answers the next message box with a button; keeps "title | text | icon | default button".
 void RepondreBoite(QStringList& vues, QMessageBox::StandardButton bouton) {
   QTimer::singleShot(0, [&vues, bouton] {
     auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!boite) qFatal("no message box open");
-    vues << boite->windowTitle() + " | " + boite->text();
+    const char* icone = boite->icon() == QMessageBox::Information ? "information"
+                        : boite->icon() == QMessageBox::Warning   ? "exclamation"
+                                                                   : "other";
+    QAbstractButton* defaut = boite->defaultButton();
+    vues << boite->windowTitle() + " | " + boite->text() + " | " + icone + " | " +
+                (defaut ? QString::number(boite->standardButton(defaut), 16) : QString("-"));
     boite->button(bouton)->click();
   });
 }
 
-const QString QuestionAlpha = "Attention ! | Etes-vous sur de vouloir supprimer\r\nle CD Alpha ?";
+const QString QuestionAlpha = "Attention ! | Etes-vous sur de vouloir supprimer\r\nle CD Alpha ? | exclamation | " +
+                              QString::number(QMessageBox::No, 16);
+const QString QuestionTous = "Attention ! | Etes-vous sur de vouloir supprimer\r\ntous les CD ? | exclamation | " +
+                             QString::number(QMessageBox::Yes, 16);
 
 }  // namespace
 
@@ -202,7 +210,8 @@ class TestFrmMP3CDManage : public QObject {
     QStringList vues;
     RepondreBoite(vues, QMessageBox::Ok);
     r.CommandRenommer->click();
-    QCOMPARE(vues, QStringList{"Impossible ! | Ce nom de CD existe déjà.\r\nDonnez un autre nouveau nom de CD"});
+    QCOMPARE(vues, QStringList{"Impossible ! | Ce nom de CD existe déjà.\r\nDonnez un autre nouveau nom de CD | "
+                               "information | -"});
     QCOMPARE(LignesCatalogue(*etat->BaseCatalogue), avant);
     QCOMPARE(List1()->currentRow(), 1);
     QCOMPARE(Affiches(), QStringList({"A un", "B deux"}));
@@ -228,10 +237,9 @@ class TestFrmMP3CDManage : public QObject {
     QStringList vues;
     RepondreBoite(vues, oui ? QMessageBox::Yes : QMessageBox::No);
     f.menusupprimer->trigger();
-    QCOMPARE(vues.size(), 1);
+    QCOMPARE(vues, QStringList{ligne == 0 ? QuestionTous : QuestionAlpha});
     QCOMPARE(LignesList1(), restants);
     if (!oui) {
-      QCOMPARE(vues.first(), QuestionAlpha);
       QCOMPARE(List1()->currentRow(), ligne);
       QCOMPARE(Affiches(), affichesAvant);
       QVERIFY(f.menusupprimer->isEnabled());
