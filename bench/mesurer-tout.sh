@@ -106,6 +106,9 @@ echo "== list export and playlist beside tunevault-cli lister writing the same r
 (cd "$travail" && "$build/bench/bench_export")
 (cd "$travail" && "$build/bench/bench_playlist")
 
+echo "== renaming and deleting a CD of 20,000 rows: tunevault-cli beside the same statement through the C API"
+(cd "$travail" && "$build/bench/bench_cdmanage")
+
 echo "== the French order beside the order it replaced, 1,000,000 generated rows"
 mkdir -p "$travail/ordre"
 (cd "$travail/ordre" && "$build/bench/bench_ordre")
