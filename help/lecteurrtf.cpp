@@ -19,8 +19,9 @@ constexpr int CouleursMax = 256;
 // Control words are at most 32 letters, their parameters a signed 16- or 32-bit number.
 constexpr int LettresMax = 32;
 constexpr int ChiffresMax = 10;
-// A larger file is no help text; reading it would hold the window.
-constexpr qint64 TailleMax = 32 * 1024 * 1024;
+// A larger file is no help text (ours is a few kilobytes): reading it would hold the window
+// for more than a fraction of a second.
+constexpr qint64 TailleMax = 2 * 1024 * 1024;
 
 enum class Destination { Texte, Ignoree, Couleurs };
 
@@ -43,6 +44,11 @@ int Hexa(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+bool MemeApparence(const Style& a, const Style& b) {
+  return a.gras == b.gras && a.italique == b.italique && a.souligne == b.souligne && a.demiPoints == b.demiPoints &&
+         a.couleur == b.couleur;
+}
+
 int Borner(long long valeur, int bas, int haut) { return int(std::clamp<long long>(valeur, bas, haut)); }
 
 bool DestinationIgnoree(QByteArrayView mot) {
@@ -77,8 +83,10 @@ class Lecteur {
         // Text of a skipped group.
       } else if (c == '\t') {
         Texte(QChar(u'\t'));
-      } else if (uint8_t(c) >= 0x20) {
+      } else if (uint8_t(c) >= 0x80) {
         Texte(Decoder1252(QByteArrayView(&c, 1)).front());
+      } else if (uint8_t(c) >= 0x20) {
+        Texte(QChar(QLatin1Char(c)));
       }
     }
     Vider();
@@ -251,6 +259,7 @@ class Lecteur {
   }
 
   void AjouterCouleur() {
+    formatValide = false;
     if (couleurs.size() < CouleursMax + 1) couleurs.push_back(composante ? QColor(rouge, vert, bleu) : QColor());
     rouge = vert = bleu = 0;
     composante = false;
@@ -266,10 +275,15 @@ class Lecteur {
     if ((code < 0x20 && code != u'\t') || (code >= 0xFDD0 && code <= 0xFDEF) || code >= 0xFFFE ||
         code == QChar::ObjectReplacementCharacter)
       return;
-    const QTextCharFormat format = FormatCaracteres();
-    if (format != formatEnAttente) {
-      Vider();
-      formatEnAttente = format;
+    // The format is built again only when what decides it changed.
+    if (!formatValide || !MemeApparence(style, styleEnAttente)) {
+      const QTextCharFormat format = FormatCaracteres();
+      if (format != formatEnAttente) {
+        Vider();
+        formatEnAttente = format;
+      }
+      styleEnAttente = style;
+      formatValide = true;
     }
     enAttente += c;
   }
@@ -317,6 +331,8 @@ class Lecteur {
   int sauter = 0;  // stand-in characters still to skip after \uN
   QString enAttente;
   QTextCharFormat formatEnAttente;
+  Style styleEnAttente;  // the style formatEnAttente was built from, while formatValide
+  bool formatValide = false;
   std::vector<QColor> couleurs;
   int rouge = 0, vert = 0, bleu = 0;
   bool composante = false;

@@ -18,5 +18,6 @@ inline const QString AideIllisible =
     QStringLiteral("Le fichier d'aide Tunevault.rtf est introuvable ou illisible.");
 
 // Fills the document with the help file at this native path. A file that is missing, empty,
-// unreadable or not rich text leaves the document holding AideIllisible, and gives false.
+// unreadable, not rich text or over 2 MiB leaves the document holding AideIllisible, and
+// gives false.
 bool ChargerAide(const QString& chemin, QTextDocument& document);

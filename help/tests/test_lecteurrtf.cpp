@@ -142,6 +142,7 @@ class TestLecteurRtf : public QObject {
     QTest::newRow("html") << QByteArray("<html><body>Aide</body></html>") << 0 << false;
     QTest::newRow("blank before") << QByteArray(" {\\rtf1 a}") << 0 << false;
     QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi Aide}") << 0 << true;
+    QTest::newRow("over 2 MiB") << "{\\rtf1 " + QByteArray(2 * 1024 * 1024, 'a') + "}" << 0 << false;
   }
   void chargerAide() {
     QFETCH(QByteArray, contenu);
