@@ -1,3 +1,5 @@
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTest>
 
 #include "core/catalogue.h"
@@ -6,6 +8,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/montage.h"
 
 namespace {
 
@@ -80,6 +83,27 @@ class TestRenommer : public QObject {
     QCOMPARE(execution.Code, code);
     BaseSqlite base(catalogue);
     QCOMPARE(LignesCatalogue(base), attendu);
+  }
+
+  // A catalogue on a read-only medium is refused in French, the file left byte for byte.
+  void readOnlyCatalogueIsRefused() {
+    DossierProgramme dossier;
+    const QString programme = dossier.CreerDossier("programme");
+    MontageTmpfs montage(programme, "4m");
+    if (!montage.Monte()) QSKIP("no file system can be mounted here");
+    RemplirCatalogue(programme + "/Tunevault.mdb", Fixture);
+    QVERIFY(montage.LectureSeule());
+    const auto empreinte = [&] {
+      QFile fichier(programme + "/Tunevault.mdb");
+      fichier.open(QIODevice::ReadOnly);
+      return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray avant = empreinte();
+    const ExecutionCli refus = Lancer(programme, QStringList{"Jazz", "Blues"});
+    QCOMPARE(refus.Erreurs, "Le catalogue est en lecture seule : aucun changement n'est possible.\n");
+    QCOMPARE(refus.Sortie, QByteArray());
+    QCOMPARE(refus.Code, 1);
+    QCOMPARE(empreinte(), avant);
   }
 };
 
