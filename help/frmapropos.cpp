@@ -22,8 +22,7 @@ class ClicLien : public QObject {
 
  protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override {
-    if (evenement->type() != QEvent::MouseButtonPress && evenement->type() != QEvent::MouseButtonRelease)
-      return false;
+    if (evenement->type() != QEvent::MouseButtonPress && evenement->type() != QEvent::MouseButtonRelease) return false;
     auto* souris = static_cast<QMouseEvent*>(evenement);
     if (souris->button() != Qt::LeftButton) return false;
     if (evenement->type() == QEvent::MouseButtonPress) {

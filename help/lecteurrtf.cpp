@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "tags/texte.h"
@@ -51,13 +52,20 @@ bool MemeApparence(const Style& a, const Style& b) {
 
 int Borner(long long valeur, int bas, int haut) { return int(std::clamp<long long>(valeur, bas, haut)); }
 
+// Words that stand for one character.
+const std::pair<const char*, char16_t> MotsCaracteres[] = {
+    {"line", QChar::LineSeparator}, {"tab", u'\t'},      {"cell", u'\t'},      {"emdash", 0x2014},
+    {"endash", 0x2013},             {"lquote", 0x2018},  {"rquote", 0x2019},   {"ldblquote", 0x201C},
+    {"rdblquote", 0x201D},          {"bullet", 0x2022},  {"emspace", 0x2003},  {"enspace", 0x2002}};
+
 bool DestinationIgnoree(QByteArrayView mot) {
   static const char* const ignorees[] = {
-      "fonttbl",   "stylesheet", "info",     "pict",      "fldinst",  "header",   "headerl", "headerr",
-      "headerf",   "footer",     "footerl",  "footerr",   "footerf",  "footnote", "object",  "filetbl",
-      "listtable", "listoverridetable",      "revtbl",    "rsidtbl",  "generator", "xmlnstbl", "themedata",
-      "colorschememapping",      "datastore", "latentstyles", "pn",   "author",   "operator", "title",
-      "subject",   "keywords",   "comment",  "doccomm",   "nonshppict", "shp"};
+      "fonttbl",   "stylesheet",   "info",      "pict",     "fldinst",    "header",
+      "headerl",   "headerr",      "headerf",   "footer",   "footerl",    "footerr",
+      "footerf",   "footnote",     "object",    "filetbl",  "listtable",  "listoverridetable",
+      "revtbl",    "rsidtbl",      "generator", "xmlnstbl", "themedata",  "colorschememapping",
+      "datastore", "latentstyles", "pn",        "author",   "operator",   "title",
+      "subject",   "keywords",     "comment",   "doccomm",  "nonshppict", "shp"};
   return std::any_of(std::begin(ignorees), std::end(ignorees), [&](const char* nom) { return mot == nom; });
 }
 
@@ -95,9 +103,7 @@ class Lecteur {
   }
 
  private:
-  Destination DestinationCourante() const {
-    return enTrop > 0 ? Destination::Ignoree : style.destination;
-  }
+  Destination DestinationCourante() const { return enTrop > 0 ? Destination::Ignoree : style.destination; }
   bool Ignore() const { return DestinationCourante() != Destination::Texte; }
 
   void OuvrirGroupe() {
@@ -198,9 +204,11 @@ class Lecteur {
     }
     if (DestinationCourante() == Destination::Couleurs) {
       const int valeur = Borner(parametre, 0, 255);
-      if (mot == "red") rouge = valeur, composante = true;
-      else if (mot == "green") vert = valeur, composante = true;
-      else if (mot == "blue") bleu = valeur, composante = true;
+      int* composanteLue = mot == "red" ? &rouge : mot == "green" ? &vert : mot == "blue" ? &bleu : nullptr;
+      if (composanteLue) {
+        *composanteLue = valeur;
+        composante = true;
+      }
       return;
     }
     if (Ignore()) return;
@@ -212,41 +220,46 @@ class Lecteur {
       style.destination = Destination::Ignoree;
       return;
     }
+    for (const auto& [nom, caractere] : MotsCaracteres)
+      if (mot == nom) return Texte(QChar(caractere));
     const bool actif = !aParametre || parametre != 0;
-    if (mot == "par" || mot == "sect" || mot == "page" || mot == "row") Paragraphe();
-    else if (mot == "line") Texte(QChar(QChar::LineSeparator));
-    else if (mot == "tab" || mot == "cell") Texte(QChar(u'\t'));
-    else if (mot == "b") style.gras = actif;
-    else if (mot == "i") style.italique = actif;
-    else if (mot == "ul" || mot == "uld" || mot == "uldb" || mot == "ulw" || mot == "uldash") style.souligne = actif;
-    else if (mot == "ulnone") style.souligne = false;
-    else if (mot == "plain") {
+    if (mot == "par" || mot == "sect" || mot == "page" || mot == "row") {
+      Paragraphe();
+    } else if (mot == "b") {
+      style.gras = actif;
+    } else if (mot == "i") {
+      style.italique = actif;
+    } else if (mot == "ul" || mot == "uld" || mot == "uldb" || mot == "ulw" || mot == "uldash") {
+      style.souligne = actif;
+    } else if (mot == "ulnone") {
+      style.souligne = false;
+    } else if (mot == "plain") {
       style.gras = style.italique = style.souligne = false;
       style.demiPoints = 24;
       style.couleur = 0;
     } else if (mot == "pard") {
       style.alignement = Qt::AlignLeft;
       style.avant = style.apres = style.retrait = 0;
-    } else if (mot == "sb") style.avant = Borner(parametre, 0, 1440);
-    else if (mot == "sa") style.apres = Borner(parametre, 0, 1440);
-    else if (mot == "li") style.retrait = Borner(parametre, 0, 7200);
-    else if (mot == "ql") style.alignement = Qt::AlignLeft;
-    else if (mot == "qr") style.alignement = Qt::AlignRight;
-    else if (mot == "qc") style.alignement = Qt::AlignHCenter;
-    else if (mot == "qj") style.alignement = Qt::AlignJustify;
-    else if (mot == "fs") style.demiPoints = aParametre ? Borner(parametre, 2, 200) : 24;
-    else if (mot == "cf") style.couleur = Borner(parametre, 0, CouleursMax);
-    else if (mot == "uc") style.sauterU = Borner(parametre, 0, 10);
-    else if (mot == "u") Unicode(parametre);
-    else if (mot == "emdash") Texte(QChar(0x2014));
-    else if (mot == "endash") Texte(QChar(0x2013));
-    else if (mot == "lquote") Texte(QChar(0x2018));
-    else if (mot == "rquote") Texte(QChar(0x2019));
-    else if (mot == "ldblquote") Texte(QChar(0x201C));
-    else if (mot == "rdblquote") Texte(QChar(0x201D));
-    else if (mot == "bullet") Texte(QChar(0x2022));
-    else if (mot == "emspace") Texte(QChar(0x2003));
-    else if (mot == "enspace") Texte(QChar(0x2002));
+    } else if (mot == "sb") {
+      style.avant = Borner(parametre, 0, 1440);
+    } else if (mot == "sa") {
+      style.apres = Borner(parametre, 0, 1440);
+    } else if (mot == "li") {
+      style.retrait = Borner(parametre, 0, 7200);
+    } else if (mot == "ql" || mot == "qr" || mot == "qc" || mot == "qj") {
+      style.alignement = mot == "qr"   ? Qt::AlignRight
+                         : mot == "qc" ? Qt::AlignHCenter
+                         : mot == "qj" ? Qt::AlignJustify
+                                       : Qt::AlignLeft;
+    } else if (mot == "fs") {
+      style.demiPoints = aParametre ? Borner(parametre, 2, 200) : 24;
+    } else if (mot == "cf") {
+      style.couleur = Borner(parametre, 0, CouleursMax);
+    } else if (mot == "uc") {
+      style.sauterU = Borner(parametre, 0, 10);
+    } else if (mot == "u") {
+      Unicode(parametre);
+    }
     // Other words change nothing shown here.
   }
 

@@ -42,8 +42,8 @@ class TestLecteurRtf : public QObject {
     QTest::newRow("paragraphs") << QByteArray("{\\rtf1 un\\par deux\\par\r\ntrois}") << "un\ndeux\ntrois";
     QTest::newRow("line and tab") << QByteArray("{\\rtf1 a\\line b\\tab c}") << "a\nb\tc";
     QTest::newRow("file line ends are not text") << QByteArray("{\\rtf1 a\r\nb\nc}") << "abc";
-    QTest::newRow("8-bit characters as Windows-1252") << QByteArray("{\\rtf1 \\'e9t\\'c9 \\'80\\'9c}")
-                                                      << QString::fromUtf8("étÉ €œ");
+    QTest::newRow("8-bit characters as Windows-1252")
+        << QByteArray("{\\rtf1 \\'e9t\\'c9 \\'80\\'9c}") << QString::fromUtf8("étÉ €œ");
     QTest::newRow("unicode and its stand-in") << QByteArray("{\\rtf1 \\u8364?}") << QString::fromUtf8("€");
     QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-4064?}") << QString(QChar(0xF020));
     QTest::newRow("stand-in of two") << QByteArray("{\\rtf1\\uc2 \\u8364 xy z}") << QString::fromUtf8("€ z");
@@ -52,10 +52,12 @@ class TestLecteurRtf : public QObject {
     QTest::newRow("stand-in count is the group's")
         << QByteArray("{\\rtf1{\\uc3 a}\\u233 xy}") << QString::fromUtf8("aéy");
     QTest::newRow("skipped groups")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}"
-                      "{\\info{\\title T}{\\author A}}{\\pict\\pngblip 89504e47}{\\*\\inconnu x}ok}")
+        << QByteArray(
+               "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}"
+               "{\\info{\\title T}{\\author A}}{\\pict\\pngblip 89504e47}{\\*\\inconnu x}ok}")
         << "ok";
-    QTest::newRow("field result") << QByteArray("{\\rtf1 voir {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt le site}}.}")
+    QTest::newRow("field result") << QByteArray(
+                                         "{\\rtf1 voir {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt le site}}.}")
                                   << "voir le site.";
     QTest::newRow("escaped symbols") << QByteArray("{\\rtf1 \\{a\\}\\\\b\\~c\\-d}") << "{a}\\b c" + QString("d");
     QTest::newRow("typographic words") << QByteArray("{\\rtf1 \\ldblquote a\\rdblquote \\emdash \\bullet}")
@@ -89,19 +91,32 @@ class TestLecteurRtf : public QObject {
     QTest::addColumn<double>("points");
     QTest::addColumn<QColor>("couleur");  // invalid: the view's own colour
     const QByteArray table = "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}";
-    QTest::newRow("bold group") << QByteArray("{\\rtf1 a{\\b gras}b}") << "gras" << true << false << false << 12.0 << QColor();
-    QTest::newRow("bold ends with its group") << QByteArray("{\\rtf1 a{\\b gras}apres}") << "apres" << false << false << false << 12.0 << QColor();
-    QTest::newRow("italic") << QByteArray("{\\rtf1 \\i penche\\i0 droit}") << "penche" << false << true << false << 12.0 << QColor();
-    QTest::newRow("italic off") << QByteArray("{\\rtf1 \\i penche\\i0 droit}") << "droit" << false << false << false << 12.0 << QColor();
-    QTest::newRow("underline") << QByteArray("{\\rtf1 \\ul sous\\ulnone non}") << "sous" << false << false << true << 12.0 << QColor();
-    QTest::newRow("ulnone") << QByteArray("{\\rtf1 \\ul sous\\ulnone non}") << "non" << false << false << false << 12.0 << QColor();
-    QTest::newRow("fs28 is 14 points") << QByteArray("{\\rtf1 \\fs28 grand}") << "grand" << false << false << false << 14.0 << QColor();
-    QTest::newRow("size clamped") << QByteArray("{\\rtf1 \\fs99999 immense}") << "immense" << false << false << false << 100.0 << QColor();
-    QTest::newRow("cf1") << "{\\rtf1" + table + "\\cf1 rouge\\cf2 bleu}" << "rouge" << false << false << false << 12.0 << QColor(255, 0, 0);
-    QTest::newRow("cf2") << "{\\rtf1" + table + "\\cf1 rouge\\cf2 bleu}" << "bleu" << false << false << false << 12.0 << QColor(0, 0, 128);
-    QTest::newRow("cf0 is the view's") << "{\\rtf1" + table + "\\cf1 r\\cf0 noir}" << "noir" << false << false << false << 12.0 << QColor();
-    QTest::newRow("cf past the table") << "{\\rtf1" + table + "\\cf9 autre}" << "autre" << false << false << false << 12.0 << QColor();
-    QTest::newRow("plain resets") << QByteArray("{\\rtf1\\b\\i\\ul\\fs40 x\\plain simple}") << "simple" << false << false << false << 12.0 << QColor();
+    QTest::newRow("bold group") << QByteArray("{\\rtf1 a{\\b gras}b}") << "gras" << true << false << false << 12.0
+                                << QColor();
+    QTest::newRow("bold ends with its group")
+        << QByteArray("{\\rtf1 a{\\b gras}apres}") << "apres" << false << false << false << 12.0 << QColor();
+    QTest::newRow("italic") << QByteArray("{\\rtf1 \\i penche\\i0 droit}") << "penche" << false << true << false << 12.0
+                            << QColor();
+    QTest::newRow("italic off") << QByteArray("{\\rtf1 \\i penche\\i0 droit}") << "droit" << false << false << false
+                                << 12.0 << QColor();
+    QTest::newRow("underline") << QByteArray("{\\rtf1 \\ul sous\\ulnone non}") << "sous" << false << false << true
+                               << 12.0 << QColor();
+    QTest::newRow("ulnone") << QByteArray("{\\rtf1 \\ul sous\\ulnone non}") << "non" << false << false << false << 12.0
+                            << QColor();
+    QTest::newRow("fs28 is 14 points") << QByteArray("{\\rtf1 \\fs28 grand}") << "grand" << false << false << false
+                                       << 14.0 << QColor();
+    QTest::newRow("size clamped") << QByteArray("{\\rtf1 \\fs99999 immense}") << "immense" << false << false << false
+                                  << 100.0 << QColor();
+    QTest::newRow("cf1") << "{\\rtf1" + table + "\\cf1 rouge\\cf2 bleu}"
+                         << "rouge" << false << false << false << 12.0 << QColor(255, 0, 0);
+    QTest::newRow("cf2") << "{\\rtf1" + table + "\\cf1 rouge\\cf2 bleu}"
+                         << "bleu" << false << false << false << 12.0 << QColor(0, 0, 128);
+    QTest::newRow("cf0 is the view's") << "{\\rtf1" + table + "\\cf1 r\\cf0 noir}"
+                                       << "noir" << false << false << false << 12.0 << QColor();
+    QTest::newRow("cf past the table") << "{\\rtf1" + table + "\\cf9 autre}"
+                                       << "autre" << false << false << false << 12.0 << QColor();
+    QTest::newRow("plain resets") << QByteArray("{\\rtf1\\b\\i\\ul\\fs40 x\\plain simple}") << "simple" << false
+                                  << false << false << 12.0 << QColor();
   }
   void formats() {
     QFETCH(QByteArray, rtf);

@@ -46,14 +46,22 @@ class TestLiens : public QObject {
     QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QString>("attendue");  // empty: nothing to open
     const QString site = "https://www.pelicorn.example/tunevault/";
-    QTest::newRow("https, CR LF") << QByteArray("[InternetShortcut]\r\nURL=https://www.pelicorn.example/tunevault/\r\n") << site;
-    QTest::newRow("http, LF") << QByteArray("[InternetShortcut]\nURL=http://pelicorn.example/a?b=c\n") << "http://pelicorn.example/a?b=c";
-    QTest::newRow("case of the section and key") << QByteArray("[internetshortcut]\nurl=HTTPS://Pelicorn.example/\n") << "https://pelicorn.example/";
-    QTest::newRow("blanks around") << QByteArray("  [InternetShortcut]  \n\t URL= https://pelicorn.example/ \n") << "https://pelicorn.example/";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[InternetShortcut]\r\nURL=https://pelicorn.example/\r\n") << "https://pelicorn.example/";
+    QTest::newRow("https, CR LF") << QByteArray("[InternetShortcut]\r\nURL=https://www.pelicorn.example/tunevault/\r\n")
+                                  << site;
+    QTest::newRow("http, LF") << QByteArray("[InternetShortcut]\nURL=http://pelicorn.example/a?b=c\n")
+                              << "http://pelicorn.example/a?b=c";
+    QTest::newRow("case of the section and key")
+        << QByteArray("[internetshortcut]\nurl=HTTPS://Pelicorn.example/\n") << "https://pelicorn.example/";
+    QTest::newRow("blanks around") << QByteArray("  [InternetShortcut]  \n\t URL= https://pelicorn.example/ \n")
+                                   << "https://pelicorn.example/";
+    QTest::newRow("byte-order mark") << QByteArray(
+                                            "\xEF\xBB\xBF[InternetShortcut]\r\nURL=https://pelicorn.example/\r\n")
+                                     << "https://pelicorn.example/";
     QTest::newRow("other sections and keys")
-        << QByteArray("[DEFAULT]\r\nBASEURL=file:///etc/\r\n[InternetShortcut]\r\nIconIndex=0\r\nURL=https://pelicorn.example/\r\n"
-                      "[Autre]\r\nURL=file:///etc/passwd\r\n")
+        << QByteArray(
+               "[DEFAULT]\r\nBASEURL=file:///etc/\r\n[InternetShortcut]\r\nIconIndex=0\r\nURL=https://pelicorn.example/"
+               "\r\n"
+               "[Autre]\r\nURL=file:///etc/passwd\r\n")
         << "https://pelicorn.example/";
     QTest::newRow("key in another section only") << QByteArray("[Autre]\nURL=https://pelicorn.example/\n") << "";
     QTest::newRow("key before any section") << QByteArray("URL=https://pelicorn.example/\n") << "";
@@ -64,7 +72,8 @@ class TestLiens : public QObject {
     QTest::newRow("ftp") << QByteArray("[InternetShortcut]\nURL=ftp://pelicorn.example/\n") << "";
     QTest::newRow("no host") << QByteArray("[InternetShortcut]\nURL=https:///etc/passwd\n") << "";
     QTest::newRow("not an address") << QByteArray("[InternetShortcut]\nURL=https://exa mple.example/%zz\n") << "";
-    QTest::newRow("the first key holds") << QByteArray("[InternetShortcut]\nURL=file:///etc/passwd\nURL=https://pelicorn.example/\n") << "";
+    QTest::newRow("the first key holds")
+        << QByteArray("[InternetShortcut]\nURL=file:///etc/passwd\nURL=https://pelicorn.example/\n") << "";
     QTest::newRow("empty key") << QByteArray("[InternetShortcut]\nURL=\n") << "";
     QTest::newRow("empty file") << QByteArray() << "";
   }

@@ -1,5 +1,5 @@
 // The help reader under AddressSanitizer and UBSan: the shipped help file, every truncation
-// of it, mutated copies and hostile texts. Every run must give a document; a sanitizer
+// of it, mutated copies and hostile texts. Every run must give a document that lays out; a sanitizer
 // report aborts the run and the death callback names the case.
 #include <sanitizer/common_interface_defs.h>
 #include <signal.h>
@@ -57,12 +57,15 @@ class TestRobustesseRtf : public QObject {
 
   int executions = 0;
 
-  // One run of the reader; the text it gives back, for the record.
+  // One run of the reader, its document laid out as the help window lays it out; the text
+  // it gives back.
   QString Executer(QByteArrayView octets) {
     ++executions;
     QTextDocument document;
     alarm(10);
     LireRtf(octets, document);
+    document.setTextWidth(523);
+    (void)document.size();
     alarm(0);
     return document.toPlainText();
   }
@@ -99,17 +102,26 @@ class TestRobustesseRtf : public QObject {
     const QByteArray aide = Aide();
     std::mt19937 alea(20261218);
     // RTF_MUTANTS runs more of them by hand.
-    const int mutants = qEnvironmentVariableIntValue("RTF_MUTANTS") > 0 ? qEnvironmentVariableIntValue("RTF_MUTANTS") : 3000;
+    const int mutants =
+        qEnvironmentVariableIntValue("RTF_MUTANTS") > 0 ? qEnvironmentVariableIntValue("RTF_MUTANTS") : 3000;
     for (int essai = 0; essai < mutants; ++essai) {
       QByteArray mutant = aide;
       const int changements = 1 + alea() % 8;
       for (int c = 0; c < changements && !mutant.isEmpty(); ++c) {
         const qsizetype position = alea() % mutant.size();
         switch (alea() % 4) {
-          case 0: mutant[position] = char(alea()); break;
-          case 1: mutant[position] = Speciaux[alea() % Speciaux.size()]; break;
-          case 2: mutant.remove(position, 1 + alea() % 16); break;
-          default: mutant.insert(position, mutant.mid(alea() % mutant.size(), 1 + alea() % 64)); break;
+          case 0:
+            mutant[position] = char(alea());
+            break;
+          case 1:
+            mutant[position] = Speciaux[alea() % Speciaux.size()];
+            break;
+          case 2:
+            mutant.remove(position, 1 + alea() % 16);
+            break;
+          default:
+            mutant.insert(position, mutant.mid(alea() % mutant.size(), 1 + alea() % 64));
+            break;
         }
       }
       Cas("mutant", essai);
@@ -124,10 +136,12 @@ class TestRobustesseRtf : public QObject {
     QTest::newRow("braces in turn") << "{\\rtf1 " + QByteArray("{}").repeated(300000);
     QTest::newRow("binary past the end") << QByteArray("{\\rtf1 \\bin9223372036854775807 x");
     QTest::newRow("binary of every size") << QByteArray("{\\rtf1 \\bin2147483648 \\bin-2147483649 \\bin0 x}");
-    QTest::newRow("numbers of a thousand digits") << "{\\rtf1 \\fs" + QByteArray(1000, '9') + " \\u-" + QByteArray(1000, '9') + " x}";
+    QTest::newRow("numbers of a thousand digits")
+        << "{\\rtf1 \\fs" + QByteArray(1000, '9') + " \\u-" + QByteArray(1000, '9') + " x}";
     QTest::newRow("word of a thousand letters") << "{\\rtf1 \\" + QByteArray(1000, 'b') + " x}";
     QTest::newRow("colour table without end") << "{\\rtf1{\\colortbl" + QByteArray("\\red999999;").repeated(100000);
-    QTest::newRow("colour index of the last entry") << "{\\rtf1{\\colortbl" + QByteArray(";").repeated(300) + "}\\cf256 x\\cf257 y}";
+    QTest::newRow("colour index of the last entry")
+        << "{\\rtf1{\\colortbl" + QByteArray(";").repeated(300) + "}\\cf256 x\\cf257 y}";
     QTest::newRow("stand-in skip never met") << "{\\rtf1\\uc10 " + QByteArray("\\u233").repeated(100000);
     QTest::newRow("ends on a backslash") << QByteArray("{\\rtf1 \\");
     QTest::newRow("ends on a hex escape") << QByteArray("{\\rtf1 \\'");

@@ -57,8 +57,10 @@ class TestFrmMP3Aide : public QObject {
   }
   QList<FrmAide*> Aides() const { return fenetre->findChildren<FrmAide*>(); }
   void OuvrirAide(bool menu) {
-    if (menu) fenetre->findChild<QAction*>("menuaide")->trigger();
-    else QTest::mouseClick(fenetre->findChild<QToolButton*>("Comaide"), Qt::LeftButton);
+    if (menu)
+      fenetre->findChild<QAction*>("menuaide")->trigger();
+    else
+      QTest::mouseClick(fenetre->findChild<QToolButton*>("Comaide"), Qt::LeftButton);
   }
   // The help window filling its inner area below the menu, its text at the edges.
   static void VerifierRemplie(FrmAide& aide) {
@@ -173,8 +175,10 @@ class TestFrmMP3Aide : public QObject {
     OuvrirAide(false);
     FrmAide& aide = *Aides().front();
     aide.resize(640, 480);
-    if (parQuitter) aide.AideQuit->trigger();
-    else aide.close();
+    if (parQuitter)
+      aide.AideQuit->trigger();
+    else
+      aide.close();
     QVERIFY(!aide.isVisible());
     QVERIFY(f.isVisible());
     EcrireFichier(dossier->Fichier(NomFichierAide), "{\\rtf1 Nouvelle {\\b aide}}");
@@ -287,7 +291,8 @@ class TestFrmMP3Aide : public QObject {
     QTest::addColumn<QByteArray>("raccourci");  // empty: no shortcut file
     QTest::addColumn<QString>("ouverte");       // empty: nothing opened
     QTest::newRow("shipped") << QByteArray("shipped") << Site.toString();
-    QTest::newRow("http") << QByteArray("[InternetShortcut]\r\nURL=http://pelicorn.example/\r\n") << "http://pelicorn.example/";
+    QTest::newRow("http") << QByteArray("[InternetShortcut]\r\nURL=http://pelicorn.example/\r\n")
+                          << "http://pelicorn.example/";
     QTest::newRow("a local file") << QByteArray("[InternetShortcut]\r\nURL=file:///etc/passwd\r\n") << "";
     QTest::newRow("javascript") << QByteArray("[InternetShortcut]\r\nURL=javascript:alert(1)\r\n") << "";
     QTest::newRow("no shortcut") << QByteArray() << "";
@@ -295,8 +300,10 @@ class TestFrmMP3Aide : public QObject {
   void menuPelicornOpensOnlyWebAddresses() {
     QFETCH(QByteArray, raccourci);
     QFETCH(QString, ouverte);
-    if (raccourci == "shipped") CopierDonnee(NomRaccourciSite);
-    else if (!raccourci.isEmpty()) EcrireFichier(dossier->Fichier(NomRaccourciSite), raccourci);
+    if (raccourci == "shipped")
+      CopierDonnee(NomRaccourciSite);
+    else if (!raccourci.isEmpty())
+      EcrireFichier(dossier->Fichier(NomRaccourciSite), raccourci);
     FrmMP3& f = Demarrer();
     f.findChild<QAction*>("menupelicorn")->trigger();
     QCOMPARE(systeme.ouvertes, ouverte.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(ouverte)});
