@@ -221,10 +221,10 @@ class TestFrmMP3Aide : public QObject {
     QStringList textes;
     double points = 0;
     QList<QUrl> ouvertes;
-    bool mainActive = true;
+    bool bloquante = false;
     DansApropos([&](FrmApropos& a) {
       modale = a.isModal();
-      mainActive = QApplication::activeModalWidget() != &a;
+      bloquante = QApplication::activeModalWidget() == &a;
       coin = a.frameGeometry().topLeft();
       coinAttendu = CoinCentre(a, f);
       interieur = a.size();
@@ -252,7 +252,7 @@ class TestFrmMP3Aide : public QObject {
     f.findChild<QAction*>("menuapropos")->trigger();
     QVERIFY(aproposOuvert);
     QVERIFY(modale);
-    QVERIFY(!mainActive);
+    QVERIFY(bloquante);
     QCOMPARE(coin, coinAttendu);
     QCOMPARE(interieur, QSize(381, 152));
     QCOMPARE(textes, (QStringList{"Tunevault Audio v1.2d", QString::fromUtf8("Une réalisation Pelicorn, 2001-2026"),
