@@ -1,43 +1,17 @@
 #include "help/frmapropos.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 
 #include "help/liens.h"
+#include "platform/formes/cliclabel.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 
 namespace {
-
-// A label is clicked when the left button is pressed and released over it.
-class ClicLien : public QObject {
- public:
-  ClicLien(QLabel* label, std::function<void()> clic) : QObject(label), clic(std::move(clic)) {
-    label->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* objet, QEvent* evenement) override {
-    if (evenement->type() != QEvent::MouseButtonPress && evenement->type() != QEvent::MouseButtonRelease) return false;
-    auto* souris = static_cast<QMouseEvent*>(evenement);
-    if (souris->button() != Qt::LeftButton) return false;
-    if (evenement->type() == QEvent::MouseButtonPress) {
-      appui = true;
-    } else if (appui) {
-      appui = false;
-      if (static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) clic();
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> clic;
-  bool appui = false;
-};
 
 void FaireLien(QLabel* label) {
   QFont police = label->font();
@@ -118,8 +92,8 @@ FrmApropos::FrmApropos(const QString& cheminAppli, QWidget& proprietaire)
   Label3->move(gauche, 106);
   for (QLabel* label : {Label1, Label2}) label->adjustSize();
   for (QLabel* lien : {LabelUrl, Label3}) FaireLien(lien);
-  new ClicLien(LabelUrl, [this] { LabelUrl_Click(); });
-  new ClicLien(Label3, [this] { Label3_Click(); });
+  RendreCliquable(LabelUrl, [this] { LabelUrl_Click(); });
+  RendreCliquable(Label3, [this] { Label3_Click(); });
 
   CommandApropos = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandApropos");
   CommandApropos->setGeometry(381 - 8 - 73, 152 - 6 - 22, 73, 22);

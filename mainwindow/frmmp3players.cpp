@@ -1,47 +1,16 @@
 #include "mainwindow/frmmp3.h"
 
 #include <QAction>
-#include <QMouseEvent>
 
 #include "core/demarrage.h"
+#include "platform/formes/cliclabel.h"
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 
 // The main window's players: the current player's label, its arrows and the players window.
 
-namespace {
-
-// A label is clicked when the left button is pressed and released over it.
-class ClicLabel : public QObject {
- public:
-  ClicLabel(QLabel* label, std::function<void()> clic) : QObject(label), clic(std::move(clic)) {
-    label->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* objet, QEvent* evenement) override {
-    if (evenement->type() != QEvent::MouseButtonPress && evenement->type() != QEvent::MouseButtonRelease)
-      return false;
-    auto* souris = static_cast<QMouseEvent*>(evenement);
-    if (souris->button() != Qt::LeftButton) return false;
-    if (evenement->type() == QEvent::MouseButtonPress) {
-      appui = true;
-    } else if (appui) {
-      appui = false;
-      if (static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) clic();
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> clic;
-  bool appui = false;
-};
-
-}  // namespace
-
 void FrmMP3::ConnecterPlayers() {
-  new ClicLabel(LabelLecteur, [this] { menuChemin_Click(); });
+  RendreCliquable(LabelLecteur, [this] { menuChemin_Click(); });
   connect(menuChemin, &QAction::triggered, this, [this] { menuChemin_Click(); });
   connect(CommandLecteurPlus, &QPushButton::clicked, this, &FrmMP3::CommandLecteurPlus_Click);
   connect(CommandLecteurMoins, &QPushButton::clicked, this, &FrmMP3::CommandLecteurMoins_Click);
