@@ -1,7 +1,6 @@
 // The help reader under AddressSanitizer and UBSan: the shipped help file, every truncation
 // of it, mutated copies and hostile texts. Every run must give a document that lays out; a sanitizer
 // report aborts the run and the death callback names the case.
-#include <sanitizer/common_interface_defs.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,33 +12,12 @@
 #include <random>
 
 #include "help/lecteurrtf.h"
+#include "testsupport/gardecas.h"
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:halt_on_error=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 namespace {
-
-char casCourant[256] = "aucun";
-
-void AnnoncerCas() {
-  const char debut[] = "\n*** test_robustesse_rtf: the failing case is: ";
-  (void)!write(2, debut, sizeof debut - 1);
-  (void)!write(2, casCourant, strlen(casCourant));
-  (void)!write(2, "\n", 1);
-}
-
-void Abandon(int) {
-  AnnoncerCas();
-  signal(SIGABRT, SIG_DFL);
-  raise(SIGABRT);
-}
-
-void ChienDeGarde(int) {
-  const char texte[] = "\n*** test_robustesse_rtf: LireRtf ran for more than 10 s";
-  (void)!write(2, texte, sizeof texte - 1);
-  AnnoncerCas();
-  _exit(3);
-}
 
 QByteArray Aide() {
   QFile fichier(QStringLiteral(DOSSIER_DATA "/") + NomFichierAide);
@@ -71,14 +49,12 @@ class TestRobustesseRtf : public QObject {
   }
 
   void Cas(const char* sorte, qint64 numero) {
-    snprintf(casCourant, sizeof casCourant, "%s %lld", sorte, static_cast<long long>(numero));
+    snprintf(GardeCas::Courant, sizeof GardeCas::Courant, "%s %lld", sorte, static_cast<long long>(numero));
   }
 
  private slots:
   void initTestCase() {
-    __sanitizer_set_death_callback(AnnoncerCas);
-    signal(SIGALRM, ChienDeGarde);
-    signal(SIGABRT, Abandon);
+    GardeCas::Installer("test_robustesse_rtf", "LireRtf");
   }
 
   void wholeFile() {
@@ -94,7 +70,7 @@ class TestRobustesseRtf : public QObject {
     for (qsizetype l = aide.size(); l >= 0; --l) {
       Cas("truncation at", l);
       // A cut file shows at most what the whole one shows, plus the stand-in of a cut \u.
-      QVERIFY2(Executer(QByteArrayView(aide).first(l)).size() <= complet + 1, casCourant);
+      QVERIFY2(Executer(QByteArrayView(aide).first(l)).size() <= complet + 1, GardeCas::Courant);
     }
   }
 
@@ -151,7 +127,7 @@ class TestRobustesseRtf : public QObject {
   }
   void hostile() {
     QFETCH(QByteArray, octets);
-    snprintf(casCourant, sizeof casCourant, "hostile \"%s\"", QTest::currentDataTag());
+    snprintf(GardeCas::Courant, sizeof GardeCas::Courant, "hostile \"%s\"", QTest::currentDataTag());
     Executer(octets);
   }
 

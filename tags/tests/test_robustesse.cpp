@@ -3,7 +3,6 @@
 // Every run must end with a title or "@//erreur"; a sanitizer report aborts the run and the
 // death callback names the case.
 #include <fcntl.h>
-#include <sanitizer/common_interface_defs.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,36 +14,13 @@
 
 #include "tags/liretitre.h"
 #include "tags/texte.h"
+#include "testsupport/gardecas.h"
 #include "testsupport/octets.h"
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:halt_on_error=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 namespace {
-
-// The case being run, printed when a sanitizer or the watchdog ends the process.
-char casCourant[512] = "aucun";
-
-void AnnoncerCas() {
-  const char debut[] = "\n*** test_robustesse: the failing case is: ";
-  (void)!write(2, debut, sizeof debut - 1);
-  (void)!write(2, casCourant, strlen(casCourant));
-  (void)!write(2, "\n", 1);
-}
-
-// A failed Qt assertion aborts (its message is already printed).
-void Abandon(int) {
-  AnnoncerCas();
-  signal(SIGABRT, SIG_DFL);
-  raise(SIGABRT);
-}
-
-void ChienDeGarde(int) {
-  const char texte[] = "\n*** test_robustesse: LireTitre ran for more than 10 s";
-  (void)!write(2, texte, sizeof texte - 1);
-  AnnoncerCas();
-  _exit(3);
-}
 
 // Little builders of bytes (Le, Be, SyncSafe, Octets, Utf16Le and Utf16Be come from testsupport).
 QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
@@ -528,7 +504,7 @@ class TestRobustesse : public QObject {
   }
 
   void Noter(const QString& faute) {
-    if (fautes.size() < 40) fautes << QString::fromUtf8(casCourant) + ": " + faute;
+    if (fautes.size() < 40) fautes << QString::fromUtf8(GardeCas::Courant) + ": " + faute;
   }
 
   void Ecrire(const QString& extension, QByteArrayView octets) {
@@ -542,7 +518,7 @@ class TestRobustesse : public QObject {
   }
 
   void Cas(const char* sorte, const char* nom, qint64 longueur) {
-    snprintf(casCourant, sizeof casCourant, "%s \"%s\", length %lld", sorte, nom, static_cast<long long>(longueur));
+    snprintf(GardeCas::Courant, sizeof GardeCas::Courant, "%s \"%s\", length %lld", sorte, nom, static_cast<long long>(longueur));
   }
 
   void VerifierFautes() {
@@ -567,9 +543,7 @@ class TestRobustesse : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(dossier.isValid());
-    __sanitizer_set_death_callback(AnnoncerCas);
-    signal(SIGALRM, ChienDeGarde);
-    signal(SIGABRT, Abandon);
+    GardeCas::Installer("test_robustesse", "LireTitre");
   }
   void init() { fautes.clear(); }
 
