@@ -1,0 +1,39 @@
+# Installation layout and the Debian package. Included once, after every target is defined.
+
+# The 64-pixel icon, painted at build time from the same drawing as the SVG.
+add_executable(tunevault_iconepng ${CMAKE_SOURCE_DIR}/packaging/iconepng.cpp)
+target_link_libraries(tunevault_iconepng PRIVATE Qt6::Gui)
+set(tunevault_png ${CMAKE_BINARY_DIR}/packaging/tunevault.png)
+add_custom_command(OUTPUT ${tunevault_png}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND tunevault_iconepng ${tunevault_png}
+  DEPENDS tunevault_iconepng
+  COMMENT "Icône 64 px")
+add_custom_target(tunevault_icone ALL DEPENDS ${tunevault_png})
+
+install(TARGETS tunevault tunevault-cli RUNTIME DESTINATION bin)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/outils/tunevault-lanceur DESTINATION bin)
+# The SQLite extension comes with its own target; the rest installs without it.
+if(TARGET tunevault_sqlite)
+  install(TARGETS tunevault_sqlite LIBRARY DESTINATION lib)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/data/Tunevault.rtf ${CMAKE_SOURCE_DIR}/data/Pelicorn.url
+  DESTINATION share/tunevault)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tunevault.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tunevault.svg
+  DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${tunevault_png} DESTINATION share/icons/hicolor/64x64/apps)
+
+set(CPACK_PACKAGE_NAME tunevault)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VENDOR "Tunevault")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Catalogue hors ligne des fichiers audio de CD et de disques")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tunevault <tunevault@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+# The libraries the binaries link (Qt 6, SQLite) come from dpkg-shlibdeps; the platform
+# plugins are loaded at run time, so no linker sees them and they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+include(CPack)
