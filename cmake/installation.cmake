@@ -30,6 +30,8 @@ set(CPACK_PACKAGE_VENDOR "Tunevault")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Catalogue hors ligne des fichiers audio de CD et de disques")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The build keeps its debug information; the package does not need it.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tunevault <tunevault@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The libraries the binaries link (Qt 6, SQLite) come from dpkg-shlibdeps; the platform

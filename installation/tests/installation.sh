@@ -3,6 +3,7 @@
 # making the per-user directory, and the Debian package holding the same files.
 # Usage: installation.sh BUILD_DIR
 set -eu
+export QT_QPA_PLATFORM=offscreen
 construction=$1
 tmp=$(mktemp -d)
 programme=
