@@ -6,6 +6,9 @@
 #include "app/renommer.h"
 #include "app/supprimer.h"
 #include "app/titre.h"
+#include "app/sauvegarder.h"
+#include "app/verifier.h"
+#include <QDir>
 #include "core/demarrage.h"
 #include "core/erreurcatalogue.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -26,6 +29,17 @@ const Mot Mots[] = {
     {"titre", Titre},
 };
 
+// Words that take the catalogue file as it is: opening it for the program may write it.
+struct MotFichier {
+  const char* Nom;
+  int (*Executer)(const QString& cheminAppli, const QStringList&);
+};
+
+const MotFichier MotsFichier[] = {
+    {"sauvegarder", Sauvegarder},
+    {"verifier", Verifier},
+};
+
 }  // namespace
 
 // The headless companion: works in the current directory as its program directory, with
@@ -38,6 +52,9 @@ int main(int argc, char* argv[]) {
     erreurs << "Usage : tunevault-cli MOT [ARGUMENTS...]\n";
     return 2;
   }
+  for (const MotFichier& mot : MotsFichier)
+    if (arguments.first() == QLatin1String(mot.Nom))
+      return mot.Executer(CheminAppliDepuis(QDir::currentPath()), arguments.mid(1));
   Etat etat;
   try {
     Demarrer(etat, [](Etat& e) { LireReglages(e); });

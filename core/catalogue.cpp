@@ -48,28 +48,12 @@ QString Occupe(const QString& chemin) {
       .arg(chemin, TexteCatalogueOccupe);
 }
 
-bool TableExiste(BaseSqlite& base) {
-  Requete table(base, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                {QStringLiteral("Listdonnees")});
-  return !table.Fin();
-}
+const char* const NomsIndex[NombreIndex] = {"ListdonneesCompilation", "ListdonneesType", "ListdonneesNom",
+                                           "ListdonneesFichier", "ListdonneesTaille"};
 
-bool IndexComplets(BaseSqlite& base) {
-  return Requete::NombreLignes(base,
-                               QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN "
-                                              "('ListdonneesCompilation', 'ListdonneesType', 'ListdonneesNom', "
-                                              "'ListdonneesFichier', 'ListdonneesTaille')")) == NombreIndex;
-}
+bool TableExiste(BaseSqlite& base) { return TableCatalogueExiste(base); }
 
-QStringList ChampsManquants(BaseSqlite& base) {
-  QSet<QString> presents;
-  for (Requete champs(base, QStringLiteral("PRAGMA table_info(Listdonnees)")); !champs.Fin(); champs.Suivant())
-    presents.insert(champs.Texte(QStringLiteral("name")).toLower());
-  QStringList manquants;
-  for (const char* champ : {"Nom", "Fichier", "Taille", "Compilation", "Type", "NomCompil", "FichierCompil"})
-    if (!presents.contains(QString::fromLatin1(champ).toLower())) manquants << QString::fromLatin1(champ);
-  return manquants;
-}
+bool IndexComplets(BaseSqlite& base) { return IndexManquants(base).isEmpty(); }
 
 void VerifierChamps(BaseSqlite& base, const QString& cheminNatif) {
   const QStringList manquants = ChampsManquants(base);
@@ -94,10 +78,6 @@ void PasserEnWal(BaseSqlite& base) {
       QThread::msleep(20);
     }
   }
-}
-
-int OrdreDuFichier(BaseSqlite& base) {
-  return int(Requete(base, QStringLiteral("PRAGMA user_version")).Entier(0));
 }
 
 QElapsedTimer DebutAttente() {
@@ -137,6 +117,37 @@ void Reindexer(BaseSqlite& base, Utilisateur* utilisateur) {
 }
 
 }  // namespace
+
+bool TableCatalogueExiste(BaseSqlite& base) {
+  Requete table(base, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                {QStringLiteral("Listdonnees")});
+  return !table.Fin();
+}
+
+QStringList ChampsManquants(BaseSqlite& base) {
+  QSet<QString> presents;
+  for (Requete champs(base, QStringLiteral("PRAGMA table_info(Listdonnees)")); !champs.Fin(); champs.Suivant())
+    presents.insert(champs.Texte(QStringLiteral("name")).toLower());
+  QStringList manquants;
+  for (const char* champ : {"Nom", "Fichier", "Taille", "Compilation", "Type", "NomCompil", "FichierCompil"})
+    if (!presents.contains(QString::fromLatin1(champ).toLower())) manquants << QString::fromLatin1(champ);
+  return manquants;
+}
+
+QStringList IndexManquants(BaseSqlite& base) {
+  QSet<QString> presents;
+  for (Requete index(base, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")); !index.Fin();
+       index.Suivant())
+    presents.insert(index.Texte(0));
+  QStringList manquants;
+  for (const char* nom : NomsIndex)
+    if (!presents.contains(QString::fromLatin1(nom))) manquants << QString::fromLatin1(nom);
+  return manquants;
+}
+
+int OrdreDuFichier(BaseSqlite& base) {
+  return int(Requete(base, QStringLiteral("PRAGMA user_version")).Entier(0));
+}
 
 void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur* utilisateur) {
   try {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "core/morceau.h"
 #include "platform/sqlite/requete.h"
@@ -16,6 +17,16 @@ inline const QString TexteMiseAJourOrdre = QStringLiteral("Mise à jour de l'ord
 // or, when it cannot be written, read with that older order. Throws ErreurCatalogue when the
 // file is not a usable catalogue.
 void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur* utilisateur = nullptr);
+
+// The checks of a usable catalogue, read only; they throw ErreurSqlite when the file cannot
+// be read.
+bool TableCatalogueExiste(BaseSqlite& base);
+// The fields of Listdonnees it lacks, by their names.
+QStringList ChampsManquants(BaseSqlite& base);
+// The indexes the program makes that the file lacks, by their names.
+QStringList IndexManquants(BaseSqlite& base);
+// The order its indexes were sorted by (comparaison.h), from PRAGMA user_version.
+int OrdreDuFichier(BaseSqlite& base);
 
 // Appends rows to Listdonnees (or a table of the same fields) in table mode: one prepared
 // statement for every row.

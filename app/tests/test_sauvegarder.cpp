@@ -1,0 +1,159 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "core/catalogue.h"
+#include "platform/sqlite/basesqlite.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/lancercli.h"
+#include "testsupport/montage.h"
+
+namespace {
+
+const QList<Morceau> Fixture = Morceaux({{"Écho", "[CD]\\1.mp3", 1, "ÉTÉ", "MP3"},
+                                         {"Ezra", "[CD]\\2.mp3", 2, "ÉTÉ", "MP3"},
+                                         {"Zèbre", "[CD]\\3.mp3", 3, "Hiver", "OGG"}});
+
+ExecutionCli Sauvegarder(const DossierProgramme& dossier, const QStringList& arguments) {
+  return LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), QStringList{QStringLiteral("sauvegarder")} + arguments);
+}
+
+// What verifier says of a file, as the catalogue of a program directory of its own.
+ExecutionCli Verifier(const QString& copie) {
+  DossierProgramme ailleurs;
+  QFile::copy(copie, ailleurs.Fichier(NomFichierCatalogue));
+  return LancerCli(QStringLiteral(CHEMIN_CLI), ailleurs.Chemin(), {QStringLiteral("verifier")});
+}
+
+QStringList Lignes(const QString& chemin) {
+  BaseSqlite base(chemin, BaseSqlite::Ouverture::LectureSeule);
+  return LignesCatalogue(base);
+}
+
+// The files of the directory but the engine's own beside them: a copy left under its
+// passing name would show.
+QStringList Catalogues(const DossierProgramme& dossier) {
+  return QDir(dossier.Chemin()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb.*")}, QDir::Files,
+                                          QDir::Name | QDir::IgnoreCase);
+}
+
+// Another program in the middle of a cataloguing: rows written in a transaction it has not
+// ended, until its standard input closes. Its collation only needs to exist: nothing it
+// writes is ever committed.
+const char* const CatalogageOuvert =
+    "import sqlite3, sys\n"
+    "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+    "c.create_collation('SANSCASSE', lambda a, b: (a > b) - (a < b))\n"
+    "c.execute('BEGIN IMMEDIATE')\n"
+    "for i in range(2000):\n"
+    "    c.execute(\"INSERT INTO Listdonnees VALUES (?, ?, ?, 'Nouveau', 'MP3', '', '')\", ('t%d' % i, 'f%d' % i, i))\n"
+    "print('pret', flush=True)\n"
+    "sys.stdin.read()\n";
+
+}  // namespace
+
+class TestSauvegarder : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void copie() {
+    DossierProgramme dossier;
+    RemplirCatalogue(dossier.Fichier(NomFichierCatalogue), Fixture);
+    const QString cible = dossier.Fichier(QStringLiteral("copie.mdb"));
+    const ExecutionCli execution = Sauvegarder(dossier, {cible});
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("3\n"));
+    QCOMPARE(Lignes(cible), Lignes(dossier.Fichier(NomFichierCatalogue)));
+    QCOMPARE(Catalogues(dossier), (QStringList{"copie.mdb", "Tunevault.mdb"}));
+  }
+
+  void pendantUnCatalogage() {
+    DossierProgramme dossier;
+    const QString catalogue = dossier.Fichier(NomFichierCatalogue);
+    RemplirCatalogue(catalogue, Fixture);
+    const QStringList valides = Lignes(catalogue);
+    QProcess autre;
+    autre.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(CatalogageOuvert), catalogue});
+    QVERIFY(autre.waitForReadyRead(60000));
+    QCOMPARE(autre.readAllStandardOutput(), QByteArray("pret\n"));
+    const QString cible = dossier.Fichier(QStringLiteral("copie.mdb"));
+    const ExecutionCli execution = Sauvegarder(dossier, {cible});
+    autre.closeWriteChannel();
+    QVERIFY(autre.waitForFinished(60000));
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, QByteArray("3\n"));
+    const ExecutionCli verification = Verifier(cible);
+    QCOMPARE(verification.Sortie, QByteArray("ok\n"));
+    QCOMPARE(verification.Code, 0);
+    QCOMPARE(Lignes(cible), valides);
+  }
+
+  void fichierExistant_data() {
+    QTest::addColumn<bool>("remplacer");
+    QTest::newRow("kept") << false;
+    QTest::newRow("--remplacer") << true;
+  }
+  void fichierExistant() {
+    QFETCH(bool, remplacer);
+    DossierProgramme dossier;
+    RemplirCatalogue(dossier.Fichier(NomFichierCatalogue), Fixture);
+    const QString cible = dossier.CreerFichier(QStringLiteral("copie.mdb"), "ancienne sauvegarde");
+    QStringList arguments{cible};
+    if (remplacer) arguments.prepend(QStringLiteral("--remplacer"));
+    const ExecutionCli execution = Sauvegarder(dossier, arguments);
+    QFile fichier(cible);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    if (remplacer) {
+      QCOMPARE(execution.Code, 0);
+      QCOMPARE(execution.Sortie, QByteArray("3\n"));
+      fichier.close();
+      QCOMPARE(Lignes(cible), Lignes(dossier.Fichier(NomFichierCatalogue)));
+    } else {
+      QCOMPARE(execution.Code, 1);
+      QCOMPARE(execution.Sortie, QByteArray());
+      QCOMPARE(execution.Erreurs, QStringLiteral("Le fichier \"%1\" existe déjà : il n'a pas été remplacé "
+                                                 "(--remplacer pour le remplacer)\n").arg(cible));
+      QCOMPARE(fichier.readAll(), QByteArray("ancienne sauvegarde"));
+    }
+    QCOMPARE(Catalogues(dossier), (QStringList{"copie.mdb", "Tunevault.mdb"}));
+  }
+
+  void disquePlein() {
+    DossierProgramme dossier;
+    QList<Morceau> beaucoup;
+    for (int i = 0; i < 5000; ++i)
+      beaucoup << Morceau{QStringLiteral("Titre assez long numéro %1").arg(i), QStringLiteral("[CD]\\dossier\\%1.mp3").arg(i),
+                          i, QStringLiteral("CD"), QStringLiteral("MP3"), {}, {}};
+    RemplirCatalogue(dossier.Fichier(NomFichierCatalogue), beaucoup);
+    const QString petit = dossier.CreerDossier(QStringLiteral("petit"));
+    MontageTmpfs montage(petit, QStringLiteral("64k"));
+    if (!montage.Monte()) QSKIP("a tmpfs cannot be mounted here");
+    const ExecutionCli execution = Sauvegarder(dossier, {petit + QStringLiteral("/copie.mdb")});
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(execution.Sortie, QByteArray());
+    QVERIFY2(execution.Erreurs.startsWith(QStringLiteral("La sauvegarde \"%1/copie.mdb\" n'a pas pu être faite : ").arg(petit)),
+             qPrintable(execution.Erreurs));
+    QCOMPARE(QDir(petit).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  void usage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no file") << QStringList{};
+    QTest::newRow("only the option") << QStringList{"--remplacer"};
+    QTest::newRow("two files") << QStringList{"a.mdb", "b.mdb"};
+  }
+  void usage() {
+    QFETCH(QStringList, arguments);
+    DossierProgramme dossier;
+    const ExecutionCli execution = Sauvegarder(dossier, arguments);
+    QCOMPARE(execution.Code, 2);
+    QCOMPARE(execution.Erreurs, QStringLiteral("Usage : tunevault-cli sauvegarder FICHIER [--remplacer]\n"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSauvegarder)
+#include "test_sauvegarder.moc"

@@ -1,0 +1,140 @@
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+#include "core/catalogue.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/comparaison.h"
+#include "platform/sqlite/requete.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/lancercli.h"
+
+namespace {
+
+const QList<Morceau> Fixture = Morceaux({{"Écho", "[CD]\\1.mp3", 1, "ÉTÉ", "MP3"},
+                                         {"Ezra", "[CD]\\2.mp3", 2, "ÉTÉ", "MP3"},
+                                         {"Zèbre", "[CD]\\3.mp3", 3, "Hiver", "OGG"}});
+
+enum class Defaut { Aucun, OrdreAncien, PageIndex, ChampManquant, SansTable, PasUneBase };
+
+QByteArray Empreinte(const QString& chemin) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
+}
+
+// A byte changed inside the key of an index entry, the table left as it was.
+void AbimerIndex(const QString& chemin) {
+  qint64 page = 0, taille = 0;
+  {
+    BaseSqlite base(chemin, BaseSqlite::Ouverture::LectureSeule);
+    page = Requete(base, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ListdonneesNom'")).Entier(0);
+    taille = Requete(base, QStringLiteral("PRAGMA page_size")).Entier(0);
+  }
+  QFile fichier(chemin);
+  QVERIFY(fichier.open(QIODevice::ReadWrite));
+  // The entry written first lies at the page's end: its Type text, then its row number.
+  const qint64 position = page * taille - 3;
+  QVERIFY(fichier.seek(position));
+  char octet = 0;
+  QVERIFY(fichier.getChar(&octet));
+  QCOMPARE(octet, 'M');
+  QVERIFY(fichier.seek(position));
+  QVERIFY(fichier.putChar('N'));
+}
+
+void Preparer(const QString& chemin, Defaut defaut) {
+  switch (defaut) {
+    case Defaut::Aucun: RemplirCatalogue(chemin, Fixture); break;
+    case Defaut::OrdreAncien: {
+      RemplirCatalogue(chemin, Fixture);
+      BaseSqlite base(chemin);
+      base.ChoisirOrdre(OrdreCodesPlies);
+      base.Executer("REINDEX SANSCASSE; PRAGMA user_version = 0");
+      break;
+    }
+    case Defaut::PageIndex:
+      RemplirCatalogue(chemin, Fixture);
+      AbimerIndex(chemin);
+      break;
+    case Defaut::ChampManquant: {
+      BaseSqlite base(chemin);
+      base.Executer("CREATE TABLE Listdonnees (Nom TEXT, Fichier TEXT, Taille INTEGER, Compilation TEXT, Type TEXT);"
+                    "CREATE INDEX ListdonneesNom ON Listdonnees (Nom, Type);"
+                    "INSERT INTO Listdonnees VALUES ('Un', '[CD]\\1.mp3', 1, 'Jazz', 'MP3')");
+      break;
+    }
+    case Defaut::SansTable: {
+      BaseSqlite base(chemin);
+      base.Executer("CREATE TABLE Autre (x)");
+      break;
+    }
+    case Defaut::PasUneBase: EcrireFichier(chemin, QByteArray("pas une base de données, rien qu'un texte\n").repeated(200)); break;
+  }
+}
+
+}  // namespace
+
+class TestVerifier : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void verifier_data() {
+    QTest::addColumn<Defaut>("defaut");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lignes");  // a line ending with "…" stands for its beginning
+    QTest::newRow("sound") << Defaut::Aucun << 0 << QStringList{"ok"};
+    QTest::newRow("sound, older order") << Defaut::OrdreAncien << 0 << QStringList{"ok"};
+    QTest::newRow("damaged index page") << Defaut::PageIndex << 1 << QStringList{"Fichier endommagé : …"};
+    QTest::newRow("fields and indexes lacking")
+        << Defaut::ChampManquant << 1
+        << QStringList{"La table Listdonnees n'a pas les champs NomCompil, FichierCompil",
+                       "L'index ListdonneesCompilation est absent", "L'index ListdonneesType est absent",
+                       "L'index ListdonneesFichier est absent", "L'index ListdonneesTaille est absent"};
+    QTest::newRow("no table") << Defaut::SansTable << 1 << QStringList{"La table Listdonnees est absente"};
+    QTest::newRow("not a database") << Defaut::PasUneBase << 1 << QStringList{"Le catalogue ne peut pas être lu : …"};
+  }
+  void verifier() {
+    QFETCH(Defaut, defaut);
+    QFETCH(int, code);
+    QFETCH(QStringList, lignes);
+    DossierProgramme dossier;
+    const QString chemin = dossier.Fichier(NomFichierCatalogue);
+    Preparer(chemin, defaut);
+    const QByteArray avant = Empreinte(chemin);
+    const ExecutionCli execution = LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("verifier")});
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, code);
+    const QStringList sortie = QString::fromUtf8(execution.Sortie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lignes.size() == 1 && lignes.first().endsWith(QStringLiteral("…"))) {
+      QVERIFY(!sortie.isEmpty());
+      for (const QString& ligne : sortie) QVERIFY2(ligne.startsWith(lignes.first().chopped(1)), qPrintable(ligne));
+    } else {
+      QCOMPARE(sortie, lignes);
+    }
+    QVERIFY(execution.Sortie.endsWith('\n'));
+    QCOMPARE(Empreinte(chemin), avant);
+  }
+
+  // Checking never makes a catalogue where there was none.
+  void sansCatalogue() {
+    DossierProgramme dossier;
+    const ExecutionCli execution = LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("verifier")});
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(QString::fromUtf8(execution.Sortie),
+             QStringLiteral("Le catalogue \"%1\" n'existe pas\n").arg(dossier.Fichier(NomFichierCatalogue)));
+    QVERIFY(!QFile::exists(dossier.Fichier(NomFichierCatalogue)));
+  }
+
+  void usage() {
+    DossierProgramme dossier;
+    const ExecutionCli execution =
+        LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("verifier"), QStringLiteral("x")});
+    QCOMPARE(execution.Code, 2);
+    QCOMPARE(execution.Erreurs, QStringLiteral("Usage : tunevault-cli verifier\n"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestVerifier)
+#include "test_verifier.moc"
