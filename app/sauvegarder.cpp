@@ -59,6 +59,11 @@ int Sauvegarder(const QString& cheminAppli, const QStringList& arguments) {
     erreurs << QStringLiteral("Le catalogue \"%1\" n'existe pas\n").arg(source);
     return 1;
   }
+  // Renaming a copy over the catalogue would pull it away from the programs that have it open.
+  if (QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
+    erreurs << QStringLiteral("Le fichier \"%1\" est le catalogue lui-même\n").arg(destination);
+    return 1;
+  }
   const QString existe = QStringLiteral("Le fichier \"%1\" existe déjà : il n'a pas été remplacé "
                                         "(--remplacer pour le remplacer)\n").arg(destination);
   if (!remplacer && QFileInfo::exists(destination)) {

@@ -140,6 +140,18 @@ class TestSauvegarder : public QObject {
     QCOMPARE(QDir(petit).entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
+  void surLuiMeme() {
+    DossierProgramme dossier;
+    const QString catalogue = dossier.Fichier(NomFichierCatalogue);
+    RemplirCatalogue(catalogue, Fixture);
+    const QStringList avant = Lignes(catalogue);
+    const ExecutionCli execution = Sauvegarder(dossier, {QStringLiteral("--remplacer"), NomFichierCatalogue});
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(execution.Erreurs, QStringLiteral("Le fichier \"%1\" est le catalogue lui-même\n").arg(catalogue));
+    QCOMPARE(Lignes(catalogue), avant);
+    QCOMPARE(Catalogues(dossier), QStringList{"Tunevault.mdb"});
+  }
+
   void usage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no file") << QStringList{};
