@@ -72,7 +72,8 @@ int Sauvegarder(const QString& cheminAppli, const QStringList& arguments) {
   }
   QTemporaryFile temporaire(destination + QStringLiteral(".XXXXXX"));
   if (!temporaire.open()) {
-    erreurs << QStringLiteral("La sauvegarde \"%1\" ne peut pas être créée : %2\n").arg(destination, temporaire.errorString());
+    erreurs << QStringLiteral("La sauvegarde \"%1\" ne peut pas être créée : %2\n")
+                   .arg(destination, temporaire.errorString());
     return 1;
   }
   const QString cheminTemporaire = temporaire.fileName();

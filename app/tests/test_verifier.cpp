@@ -70,7 +70,9 @@ void Preparer(const QString& chemin, Defaut defaut) {
       base.Executer("CREATE TABLE Autre (x)");
       break;
     }
-    case Defaut::PasUneBase: EcrireFichier(chemin, QByteArray("pas une base de données, rien qu'un texte\n").repeated(200)); break;
+    case Defaut::PasUneBase:
+      EcrireFichier(chemin, QByteArray("pas une base de données, rien qu'un texte\n").repeated(200));
+      break;
   }
 }
 
