@@ -1,6 +1,7 @@
 #include "app/verifier.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 
@@ -12,6 +13,18 @@
 
 namespace {
 
+// The engine words its findings in English: the user reads what is damaged, in French, and
+// where when the engine names an index or a page.
+QString DommageEnFrancais(const QString& constat) {
+  static const QRegularExpression index(QStringLiteral("index (\\w+)"));
+  static const QRegularExpression page(QStringLiteral("page (\\d+)"));
+  if (const QRegularExpressionMatch trouve = index.match(constat); trouve.hasMatch())
+    return QStringLiteral("Fichier endommagé : l'index %1 ne correspond plus à la table").arg(trouve.captured(1));
+  if (const QRegularExpressionMatch trouve = page.match(constat); trouve.hasMatch())
+    return QStringLiteral("Fichier endommagé : la page %1 du fichier est incohérente").arg(trouve.captured(1));
+  return QStringLiteral("Fichier endommagé : une partie du fichier est incohérente");
+}
+
 QStringList Problemes(const QString& chemin) {
   QStringList problemes;
   try {
@@ -21,7 +34,7 @@ QStringList Problemes(const QString& chemin) {
     if (ordre < VersionOrdreCatalogue) base.ChoisirOrdre(ordre);
     for (Requete integrite(base, QStringLiteral("PRAGMA integrity_check")); !integrite.Fin(); integrite.Suivant())
       if (const QString ligne = integrite.Texte(0); ligne != QLatin1String("ok"))
-        problemes << QStringLiteral("Fichier endommagé : %1").arg(ligne);
+        if (const QString dommage = DommageEnFrancais(ligne); !problemes.contains(dommage)) problemes << dommage;
     if (!TableCatalogueExiste(base)) {
       problemes << QStringLiteral("La table Listdonnees est absente");
       return problemes;

@@ -85,10 +85,11 @@ class TestVerifier : public QObject {
   void verifier_data() {
     QTest::addColumn<Defaut>("defaut");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QStringList>("lignes");  // a line ending with "…" stands for its beginning
+    QTest::addColumn<QStringList>("lignes");
     QTest::newRow("sound") << Defaut::Aucun << 0 << QStringList{"ok"};
     QTest::newRow("sound, older order") << Defaut::OrdreAncien << 0 << QStringList{"ok"};
-    QTest::newRow("damaged index page") << Defaut::PageIndex << 1 << QStringList{"Fichier endommagé : …"};
+    QTest::newRow("damaged index page") << Defaut::PageIndex << 1
+                                         << QStringList{"Fichier endommagé : l'index ListdonneesNom ne correspond plus à la table"};
     QTest::newRow("fields and indexes lacking")
         << Defaut::ChampManquant << 1
         << QStringList{"La table Listdonnees n'a pas les champs NomCompil, FichierCompil",
@@ -109,12 +110,7 @@ class TestVerifier : public QObject {
     QCOMPARE(execution.Erreurs, QString());
     QCOMPARE(execution.Code, code);
     const QStringList sortie = QString::fromUtf8(execution.Sortie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lignes.size() == 1 && lignes.first().endsWith(QStringLiteral("…"))) {
-      QVERIFY(!sortie.isEmpty());
-      for (const QString& ligne : sortie) QVERIFY2(ligne.startsWith(lignes.first().chopped(1)), qPrintable(ligne));
-    } else {
-      QCOMPARE(sortie, lignes);
-    }
+    QCOMPARE(sortie, lignes);
     QVERIFY(execution.Sortie.endsWith('\n'));
     QCOMPARE(Empreinte(chemin), avant);
   }
