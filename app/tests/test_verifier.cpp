@@ -96,7 +96,9 @@ class TestVerifier : public QObject {
                        "L'index ListdonneesCompilation est absent", "L'index ListdonneesType est absent",
                        "L'index ListdonneesFichier est absent", "L'index ListdonneesTaille est absent"};
     QTest::newRow("no table") << Defaut::SansTable << 1 << QStringList{"La table Listdonnees est absente"};
-    QTest::newRow("not a database") << Defaut::PasUneBase << 1 << QStringList{"Le catalogue ne peut pas être lu : Le fichier est endommagé ou n'est pas un catalogue"};
+    QTest::newRow("not a database")
+        << Defaut::PasUneBase << 1
+        << QStringList{"Le catalogue ne peut pas être lu : Le fichier est endommagé ou n'est pas un catalogue"};
   }
   void verifier() {
     QFETCH(Defaut, defaut);
