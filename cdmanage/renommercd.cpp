@@ -1,9 +1,8 @@
 #include "cdmanage/renommercd.h"
 
-#include <QElapsedTimer>
 #include <sqlite3.h>
 
-#include "cdmanage/reessai.h"
+#include "core/reessai.h"
 #include "core/demarrage.h"
 #include "core/morceau.h"
 #include "core/utilisateur.h"
@@ -41,9 +40,7 @@ void EnregistrerAvecNomCD(BaseSqlite& base) {
 // Nothing when the new name is taken; otherwise the rows renamed.
 std::optional<qint64> Renommer(Etat& etat, Utilisateur& utilisateur, const QString& nouveau) {
   BaseSqlite& base = *etat.BaseCatalogue;
-  QElapsedTimer attente;
-  attente.start();
-  Transaction transaction(base, [&] { return utilisateur.Attendre(TexteCatalogueOccupeAttente, attente.elapsed()); });
+  Transaction transaction(base, AttendreLeCatalogue(utilisateur));
   // Looked up under the write lock, so no other program can take the name meanwhile.
   if (!Requete(base, QStringLiteral("SELECT 1 FROM Listdonnees WHERE Compilation = ? LIMIT 1"), {nouveau}).Fin())
     return std::nullopt;
@@ -63,7 +60,7 @@ qint64 RenommerCD(Etat& etat, Utilisateur& utilisateur, const QString& ancien, c
   etat.Abandon = 0;
   if (etat.BaseCatalogue->LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
   EnregistrerAvecNomCD(*etat.BaseCatalogue);
-  const auto fait = AvecReessaiCD(etat, utilisateur, [&] { return Renommer(etat, utilisateur, nouveau); });
+  const auto fait = AvecReessai(etat, utilisateur, [&] { return Renommer(etat, utilisateur, nouveau); });
   if (!fait) return 0;
   if (!*fait) {
     utilisateur.Information(TexteNomCDExiste, TitreImpossible);

@@ -1,9 +1,8 @@
 #include "cdmanage/supprimercd.h"
 
-#include <QElapsedTimer>
 #include <sqlite3.h>
 
-#include "cdmanage/reessai.h"
+#include "core/reessai.h"
 #include "core/demarrage.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
@@ -24,11 +23,8 @@ qint64 EffacerCD(Etat& etat, Utilisateur& utilisateur, bool tous, const QString&
   etat.Abandon = 0;
   BaseSqlite& base = *etat.BaseCatalogue;
   if (base.LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
-  const auto effaces = AvecReessaiCD(etat, utilisateur, [&] {
-    QElapsedTimer attente;
-    attente.start();
-    Transaction transaction(base,
-                            [&] { return utilisateur.Attendre(TexteCatalogueOccupeAttente, attente.elapsed()); });
+  const auto effaces = AvecReessai(etat, utilisateur, [&] {
+    Transaction transaction(base, AttendreLeCatalogue(utilisateur));
     if (tous) Requete(base, QStringLiteral("DELETE FROM Listdonnees"));
     else Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {nom});
     const qint64 nombre = sqlite3_changes64(base.Connexion());

@@ -11,6 +11,7 @@
 #include "core/chemins.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
+#include "core/reessai.h"
 #include "core/requeteliste.h"
 #include "core/utilisateur.h"
 #include "platform/lecteurs/lecteurs.h"
@@ -21,23 +22,6 @@ namespace {
 
 // Lines are gathered into blocks of this size before they are written.
 constexpr qsizetype TailleBloc = 1 << 16;
-
-// Runs a step until it succeeds, showing each failure with Retry and Cancel; false on Cancel.
-template <class Etape>
-bool AvecReessai(Utilisateur& utilisateur, Etape etape) {
-  for (;;) {
-    QString description;
-    try {
-      etape();
-      return true;
-    } catch (const ErreurES& erreur) {
-      description = erreur.Description;
-    } catch (const ErreurSqlite& erreur) {
-      description = erreur.Message;
-    }
-    if (!utilisateur.ErreurReessayer(description, TitreBoiteErreur)) return false;
-  }
-}
 
 // A player with no path, or whose file is gone, is the players window's business.
 bool FichierPlayerPresent(const Etat& etat) {
@@ -187,7 +171,7 @@ bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) 
       return false;
     }
     // Retry maps the path again: the disc may have been put in meanwhile.
-    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); });
+    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); }).has_value();
   }
 }
 
@@ -202,6 +186,6 @@ bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const R
     const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
     if (!AvecReessai(utilisateur, [&] { EcrirePlaylist(*etat.Fso, base, requete, etat.LecteurCD, playlist, patienter); }))
       return false;
-    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); });
+    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); }).has_value();
   }
 }

@@ -7,6 +7,7 @@
 #include "core/chemins.h"
 #include "core/demarrage.h"
 #include "core/morceau.h"
+#include "core/reessai.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -22,27 +23,6 @@ namespace {
 
 // A path of 256 characters or more does not fit a field.
 constexpr int LongueurTropLongue = LongueurMaxChamp + 1;
-
-// Runs `etape` until it succeeds. A failure is shown with Retry and Cancel; Cancel gives
-// nothing and sets Abandon. Whatever `etape` changed in the catalogue is rolled back before
-// it is asked, since every change lives in a transaction of its own.
-template <class Etape>
-auto AvecReessai(Etat& etat, Utilisateur& utilisateur, Etape etape) -> std::optional<decltype(etape())> {
-  for (;;) {
-    QString description;
-    try {
-      return etape();
-    } catch (const ErreurES& erreur) {
-      description = erreur.Description;
-    } catch (const ErreurSqlite& erreur) {
-      description = erreur.Message;
-    }
-    if (!utilisateur.ErreurReessayer(description, TitreBoiteErreur)) {
-      etat.Abandon = 1;
-      return std::nullopt;
-    }
-  }
-}
 
 // False when a CD of that name exists and the user keeps it.
 bool RemplacementAccepte(Etat& etat, Utilisateur& utilisateur) {
@@ -187,10 +167,7 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur) {
 // transaction. While another program writes, the wait is shown; a wait given up is a
 // failure the user may retry.
 void RemplacerCD(Etat& etat, Utilisateur& utilisateur) {
-  QElapsedTimer attente;
-  attente.start();
-  Transaction transaction(*etat.BaseCatalogue,
-                          [&] { return utilisateur.Attendre(TexteCatalogueOccupeAttente, attente.elapsed()); });
+  Transaction transaction(*etat.BaseCatalogue, AttendreLeCatalogue(utilisateur));
   Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
   etat.BaseCatalogue->Executer(
       "INSERT INTO main.Listdonnees (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
