@@ -4,30 +4,11 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "app/utilisateurcommande.h"
 #include "cdmanage/nomcd.h"
 #include "core/demarrage.h"
-#include "core/utilisateur.h"
 #include "scan/cataloguercd.h"
 #include "platform/sqlite/erreursqlite.h"
-
-namespace {
-
-// Answers for a user who is not there: replace, shorten, and give up at the first failure
-// after telling it.
-class UtilisateurAutomatique : public Utilisateur {
- public:
-  bool Question(const QString&, const QString&, SorteQuestion) override { return true; }
-  bool ErreurReessayer(const QString& texte, const QString& titre) override {
-    QTextStream(stderr) << titre << " " << QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << "\n";
-    return false;
-  }
-  ReponseNomLong ChoisirNomLong(const QString&, const QString&, const QString&) override {
-    return {ChoixNomLong::ModifierTous, {}};
-  }
-  void Progression(const QString&, int) override {}
-};
-
-}  // namespace
 
 int Cataloguer(Etat& etat, const QStringList& arguments) {
   QTextStream erreurs(stderr);
@@ -59,7 +40,7 @@ int Cataloguer(Etat& etat, const QStringList& arguments) {
   }
   etat.NomCD = nom;
   etat.LecteurCD = lecteur;
-  UtilisateurAutomatique utilisateur;
+  UtilisateurCommande utilisateur;
   const int stockes = CataloguerCD(etat, utilisateur);
   // The program deletes its own list file when it ends; so does this command.
   QFile::remove(CheminFichierListe(etat));

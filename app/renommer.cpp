@@ -8,21 +8,6 @@
 #include "core/demarrage.h"
 #include "platform/sqlite/erreursqlite.h"
 
-namespace {
-
-QString SurUneLigne(const QString& texte) { return QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
-
-}  // namespace
-
-bool UtilisateurCommande::ErreurReessayer(const QString& texte, const QString& titre) {
-  QTextStream(stderr) << titre << " " << SurUneLigne(texte) << "\n";
-  return false;
-}
-
-void UtilisateurCommande::Information(const QString& texte, const QString&) {
-  QTextStream(stderr) << SurUneLigne(texte) << "\n";
-}
-
 QString TexteAucunCD(const QString& nom) { return QStringLiteral("Aucun CD ne porte le nom %1").arg(nom); }
 
 int Renommer(Etat& etat, const QStringList& arguments) {

@@ -1,20 +1,9 @@
 #pragma once
 #include <QStringList>
 
-#include "core/utilisateur.h"
+#include "app/utilisateurcommande.h"
 
 struct Etat;
-
-// The user of the CD management words, who is not there: what would be shown goes to
-// stderr, and the first failure is given up.
-class UtilisateurCommande : public Utilisateur {
- public:
-  bool Question(const QString&, const QString&, SorteQuestion) override { return true; }
-  bool ErreurReessayer(const QString& texte, const QString& titre) override;
-  void Information(const QString& texte, const QString& titre) override;
-  ReponseNomLong ChoisirNomLong(const QString&, const QString&, const QString&) override { return {}; }
-  void Progression(const QString&, int) override {}
-};
 
 // "Aucun CD ne porte le nom NOM".
 QString TexteAucunCD(const QString& nom);
