@@ -1,5 +1,6 @@
 #include "testsupport/dossierprogramme.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,10 @@ QByteArray Contenu(const QString& chemin) {
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) return {};
   return fichier.readAll();
+}
+
+QByteArray Empreinte(const QString& chemin) {
+  return QCryptographicHash::hash(Contenu(chemin), QCryptographicHash::Sha256);
 }
 
 QString DossierProgramme::CreerFichier(const QString& relatif, const QByteArray& contenu) const {

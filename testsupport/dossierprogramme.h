@@ -30,3 +30,5 @@ class DossierProgramme {
 void EcrireFichier(const QString& chemin, const QByteArray& contenu = {});
 // The bytes of a file; none when it cannot be read.
 QByteArray Contenu(const QString& chemin);
+// The SHA-256 of a file's bytes: what a test compares to show a file was left alone.
+QByteArray Empreinte(const QString& chemin);

@@ -1,4 +1,3 @@
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,12 +44,6 @@ qint64 AppelsLecture(qint64 pid) {
   for (const QByteArray& ligne : io.readAll().split('\n'))
     if (ligne.startsWith("syscr:")) return ligne.mid(6).trimmed().toLongLong();
   return 0;
-}
-
-QByteArray Empreinte(const QString& chemin) {
-  QFile fichier(chemin);
-  fichier.open(QIODevice::ReadOnly);
-  return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
 }
 
 // The big tree of the kill test: 20,000 tracks in 200 folders.

@@ -1,4 +1,3 @@
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 
@@ -90,11 +89,7 @@ class TestSupprimer : public QObject {
     if (!montage.Monte()) QSKIP("no file system can be mounted here");
     RemplirCatalogue(programme + "/Tunevault.mdb", Fixture);
     QVERIFY(montage.LectureSeule());
-    const auto empreinte = [&] {
-      QFile fichier(programme + "/Tunevault.mdb");
-      fichier.open(QIODevice::ReadOnly);
-      return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
-    };
+    const auto empreinte = [&] { return Empreinte(programme + "/Tunevault.mdb"); };
     const QByteArray avant = empreinte();
     const ExecutionCli refus = Lancer(programme, QStringList{"Jazz"});
     QCOMPARE(refus.Erreurs, "Le catalogue est en lecture seule : aucun changement n'est possible.\n");

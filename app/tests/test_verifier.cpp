@@ -1,4 +1,3 @@
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 
@@ -17,12 +16,6 @@ const QList<Morceau> Fixture = Morceaux({{"Écho", "[CD]\\1.mp3", 1, "ÉTÉ", "M
                                          {"Zèbre", "[CD]\\3.mp3", 3, "Hiver", "OGG"}});
 
 enum class Defaut { Aucun, OrdreAncien, PageIndex, ChampManquant, SansTable, PasUneBase };
-
-QByteArray Empreinte(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
-}
 
 // A byte changed inside the key of an index entry, the table left as it was.
 void AbimerIndex(const QString& chemin) {

@@ -1,4 +1,3 @@
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -15,12 +14,6 @@
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
-
-QByteArray Empreinte(const QString& chemin) {
-  QFile fichier(chemin);
-  fichier.open(QIODevice::ReadOnly);
-  return QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256);
-}
 
 }  // namespace
 
