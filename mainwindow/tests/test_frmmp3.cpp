@@ -30,6 +30,7 @@
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
 
 namespace {
@@ -39,12 +40,6 @@ void TailleExterieure(FrmMP3& fenetre, int largeur, int hauteur) {
   DonnerTailleExterieure(fenetre, largeur * TwipsParPixel, hauteur * TwipsParPixel);
   QTRY_COMPARE(fenetre.frameGeometry().size(), QSize(largeur, hauteur));
   QCoreApplication::processEvents();
-}
-
-QStringList Lignes(const QListWidget* liste) {
-  QStringList lignes;
-  for (int i = 0; i < liste->count(); ++i) lignes << liste->item(i)->text();
-  return lignes;
 }
 
 QStringList Morceaux(FrmMP3& fenetre) {

@@ -16,6 +16,7 @@
 #include "settings/frmextension.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
 
 namespace {
@@ -27,12 +28,6 @@ struct VuDansExtensions {
   QPoint Coin, CoinAttendu;
   QStringList Lignes;
 };
-
-QStringList Lignes(const QListWidget* liste) {
-  QStringList lignes;
-  for (int i = 0; i < liste->count(); ++i) lignes << liste->item(i)->text();
-  return lignes;
-}
 
 }  // namespace
 

@@ -9,15 +9,10 @@
 #include <QTimer>
 
 #include "settings/editionformats.h"
+#include "testsupport/lignesliste.h"
 #include "settings/frmextension.h"
 
 namespace {
-
-QStringList Lignes(const QListWidget* liste) {
-  QStringList lignes;
-  for (int i = 0; i < liste->count(); ++i) lignes << liste->item(i)->text();
-  return lignes;
-}
 
 QStringList Table(const TableFormats& formats) {
   QStringList extensions;

@@ -18,6 +18,7 @@
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesliste.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ QString Executable(const DossierProgramme& dossier, const QString& relatif) {
   const QString chemin = dossier.CreerFichier(relatif, "#!/bin/sh\n");
   QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return chemin;
-}
-
-QStringList Lignes(const QListWidget* liste) {
-  QStringList lignes;
-  for (int i = 0; i < liste->count(); ++i) lignes << liste->item(i)->text();
-  return lignes;
 }
 
 // Answers the next message box with OK once it is open, and keeps "title | text" and its icon.
