@@ -2,6 +2,8 @@
 #include <QTextStream>
 
 #include "app/cataloguer.h"
+#include "app/chercher.h"
+#include "app/copier.h"
 #include "app/lister.h"
 #include "app/renommer.h"
 #include "app/supprimer.h"
@@ -23,6 +25,8 @@ struct Mot {
 
 const Mot Mots[] = {
     {"cataloguer", Cataloguer},
+    {"chercher", Chercher},
+    {"copier", Copier},
     {"lister", Lister},
     {"renommer", Renommer},
     {"supprimer", Supprimer},

@@ -39,7 +39,7 @@ struct Etat {
   int Redemarrage = 0;
 
   // The walk and the cataloguing.
-  int NbFichiers = 0;
+  qint64 NbFichiers = 0;
   QStringList NomsIllisibles;  // the walk's names that are not UTF-8, as decoded (drive form)
   int ModeRescan = 0;        // 1: the next cataloguing replaces the CD without asking
   int NouveauCDOuvert = 0;   // 1 while the new-CD window is open
@@ -73,6 +73,19 @@ struct Etat {
   // Copy options.
   uint8_t OptionIgnorer = 0, OptionDoublons = 0, SansRepertoires = 0;
   QString LecteurDestination, DossierDestination;
+  QString FiltreTexte;  // trimmed and upper-cased; empty: no filter
+
+  // The analysis of a new CD (0 copy, 1 search) and the copy that may follow it.
+  int ModeAnalyse = 0;
+  int CopieDemandee = 0;
+  int AnalyseTerminee = 0;
+  qint64 NbMorceaux = 0;
+  qint64 NbSelectionnes = 0;
+  double TailleSelection = 0;
+  std::array<double, 4> TotauxTaille{};
+  std::array<QString, 4> TextesTaille;
+  int RenommerTous = 0;
+  QString NomFichierCopie;
 };
 
 // The row that stands for the whole catalogue, always first in the list of CD names.

@@ -51,6 +51,19 @@ class Utilisateur {
   // shown so the user can correct them. True to try again with the player then current
   // (none ends the action); false ends it. Where nobody can be asked, nothing is corrected.
   virtual bool CorrigerPlayer() { return false; }
+
+  // A copy's destination name `ancien` is taken: the name to try next (`propose` offered),
+  // or the file left out, or the copy stopped. The window only renames (this file, or this
+  // one and every later clash); where nobody can be asked, every clash is renamed.
+  enum class ChoixNomExistant { Renommer, RenommerTous, Sauter, Arreter };
+  struct ReponseNomExistant {
+    ChoixNomExistant Choix = ChoixNomExistant::Renommer;
+    QString Nom;  // with Renommer and RenommerTous: the name to try next
+  };
+  virtual ReponseNomExistant NomExistant(const QString& ancien, const QString& propose) {
+    Q_UNUSED(ancien);
+    return {ChoixNomExistant::RenommerTous, propose};
+  }
 };
 
 inline const QString TexteCatalogueOccupeAttente = QStringLiteral("Catalogue occupé par un autre programme, attente...");

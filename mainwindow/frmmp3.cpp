@@ -88,6 +88,8 @@ FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   ConnecterFormats();
   ConnecterCD();
   ConnecterAide();
+  ConnecterRecherche();
+  ConnecterCopie();
   centre->installEventFilter(this);
   resize(642, 434 + menuBar()->sizeHint().height());
   utilisateur.ChoisirProprietaire(this);

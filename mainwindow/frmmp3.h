@@ -149,6 +149,12 @@ class FrmMP3 : public QMainWindow {
   // The help window, made at its first use and owned by this window.
   class FrmAide* aide = nullptr;
 
+  // Searching a new CD for the tracks already catalogued (frmmp3recherche.cpp).
+  void ConnecterRecherche();
+
+  // Copying a new CD to disk (frmmp3copie.cpp).
+  void ConnecterCopie();
+
   Etat& etat;
   ReglagesAffichage reglages;
   static constexpr int NiveauMaxPremiereRangee = 5;  // 6 points for the 8 of the window

@@ -343,7 +343,7 @@ class TestCataloguerCD : public QObject {
     Fichier(dossierC, "c.mp3", Mp3("C"));
     Utilisateur2 utilisateur;
     QCOMPARE(Cataloguer(utilisateur, "TROIS", "C:"), 2);
-    QCOMPARE(etat->NbFichiers, 3);
+    QCOMPARE(etat->NbFichiers, qint64(3));
     QCOMPARE(Fichiers("TROIS"), QStringList({"C:\\a.mp3", "C:\\c.mp3"}));
     QCOMPARE(utilisateur.Analyses(), QStringList({"Analyse des morceaux en cours... 33%",
                                                   "Analyse des morceaux en cours... 66%",

@@ -61,7 +61,7 @@ class TestListerFichiers : public QObject {
       Fichier(nom);
     UtilisateurScripte utilisateur;
     const QStringList lignes = Lister(utilisateur);
-    QCOMPARE(etat->NbFichiers, lignes.size());
+    QCOMPARE(etat->NbFichiers, qint64(lignes.size()));
     QCOMPARE(QSet<QString>(lignes.begin(), lignes.end()),
              QSet<QString>({"D:\\nom.mp3", "D:\\Titre.Mp3", "D:\\TITRE.MP3", "D:\\a.mp+", "D:\\Album\\01 intro.ogg",
                             "D:\\Album\\B\\nom.flac", "D:\\Z\\fin.xm"}));
@@ -82,7 +82,7 @@ class TestListerFichiers : public QObject {
     QCOMPARE(Lister(utilisateur), QStringList{"D:\\a.mod"});
     etat->Formats.DernierFormat = -1;
     QCOMPARE(Lister(utilisateur), QStringList{});
-    QCOMPARE(etat->NbFichiers, 0);
+    QCOMPARE(etat->NbFichiers, qint64(0));
   }
 
   void secondWalkOverwritesTheList() {
@@ -129,7 +129,7 @@ class TestListerFichiers : public QObject {
     Fichier(nom);
     UtilisateurScripte utilisateur;
     QCOMPARE(Lister(utilisateur), QStringList{"D:\\bon.mp3"});
-    QCOMPARE(etat->NbFichiers, 1);
+    QCOMPARE(etat->NbFichiers, qint64(1));
     QVERIFY(etat->NomsIllisibles.isEmpty());
   }
 

@@ -1,0 +1,6 @@
+#pragma once
+#include <QStringList>
+
+struct Etat;
+
+int Chercher(Etat& etat, const QStringList& arguments);

@@ -1,0 +1,6 @@
+#pragma once
+#include <QStringList>
+
+struct Etat;
+
+int Copier(Etat& etat, const QStringList& arguments);
