@@ -29,8 +29,10 @@ Utilisateur::ReponseNomLong UtilisateurScripte::ChoisirNomLong(const QString& ch
   return reponse;
 }
 
-void UtilisateurScripte::Progression(const QString& texte, int) {
+void UtilisateurScripte::Progression(const QString& texte, int pourcentage) {
   if (Progressions.isEmpty() || Progressions.last() != texte) Progressions << texte;
+  Pourcentages << pourcentage;
+  if (SurProgression) SurProgression(texte, pourcentage);
 }
 
 bool UtilisateurScripte::Attendre(const QString& texte, qint64 attenteMs) {
@@ -44,4 +46,12 @@ bool UtilisateurScripte::CorrigerPlayer() {
   ++CorrectionsPlayer;
   if (!CorrectionPlayer) qFatal("unexpected players window");
   return CorrectionPlayer();
+}
+
+Utilisateur::ReponseNomExistant UtilisateurScripte::NomExistant(const QString& ancien, const QString& propose) {
+  NomsExistantsVus << ancien + QStringLiteral(" -> ") + propose;
+  if (NomsExistants.isEmpty()) qFatal("unexpected name clash: %s", qPrintable(ancien));
+  ReponseNomExistant reponse = NomsExistants.takeFirst();
+  if (reponse.Nom.isNull()) reponse.Nom = propose;
+  return reponse;
 }

@@ -26,6 +26,14 @@ class UtilisateurScripte : public Utilisateur {
   // and the answer (true tries again). Without one, an unexpected call fails the test.
   std::function<bool()> CorrectionPlayer;
   int CorrectionsPlayer = 0;
+  // Called at every progress call, after it is recorded (a test cancels from here), with
+  // every percentage given.
+  std::function<void(const QString& texte, int pourcentage)> SurProgression;
+  QList<int> Pourcentages;
+  // Answers to a taken copy name, in order, and the names shown ("ancien -> propose").
+  // Without one, an unexpected clash fails the test.
+  QList<ReponseNomExistant> NomsExistants;
+  QStringList NomsExistantsVus;
 
   bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
@@ -34,4 +42,5 @@ class UtilisateurScripte : public Utilisateur {
   void Progression(const QString& texte, int pourcentage) override;
   bool Attendre(const QString& texte, qint64 attenteMs) override;
   bool CorrigerPlayer() override;
+  ReponseNomExistant NomExistant(const QString& ancien, const QString& propose) override;
 };
