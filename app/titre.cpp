@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/demarrage.h"
+#include "scan/lectureparallele.h"
 #include "tags/liretitre.h"
 
 namespace {
@@ -25,21 +26,44 @@ QString CheminDonne(Etat& etat, const QString& natif) {
   return QString(natif).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-void Traiter(Etat& etat, const QString& natif, SortieStandard& sortie) {
-  EcrireLigne(sortie, LireTitre(CheminDonne(etat, natif), natif));
-}
+// The paths of the arguments in order, "-" standing for the lines of standard input: one
+// path a line, a line ended by CR LF loses its CR, an empty line is no path.
+class Chemins {
+ public:
+  Chemins(Etat& etat, const QStringList& arguments) : etat(etat), arguments(arguments) {}
 
-// One path a line; a line ended by CR LF loses its CR, an empty line is no path.
-void TraiterEntree(Etat& etat, SortieStandard& sortie) {
-  QFile entree;
-  if (!entree.open(stdin, QIODevice::ReadOnly)) return;
-  while (!entree.atEnd()) {
-    QByteArray ligne = entree.readLine();
-    if (ligne.endsWith('\n')) ligne.chop(1);
-    if (ligne.endsWith('\r')) ligne.chop(1);
-    if (!ligne.isEmpty()) Traiter(etat, QString::fromUtf8(ligne), sortie);
+  bool Suivant(LectureParallele::Demande& demande) {
+    for (;;) {
+      if (entree.isOpen()) {
+        if (!entree.atEnd()) {
+          QByteArray ligne = entree.readLine();
+          if (ligne.endsWith('\n')) ligne.chop(1);
+          if (ligne.endsWith('\r')) ligne.chop(1);
+          if (!ligne.isEmpty()) return Demander(QString::fromUtf8(ligne), demande);
+          continue;
+        }
+        entree.close();
+      }
+      if (suivant >= arguments.size()) return false;
+      const QString& argument = arguments[suivant++];
+      if (argument != QLatin1String("-")) return Demander(argument, demande);
+      // Standard input ends once: a second "-" finds nothing more to read.
+      entree.open(stdin, QIODevice::ReadOnly);
+    }
   }
-}
+
+ private:
+  bool Demander(const QString& natif, LectureParallele::Demande& demande) {
+    demande.Chemin = CheminDonne(etat, natif);
+    demande.Natif = natif;
+    return true;
+  }
+
+  Etat& etat;
+  const QStringList& arguments;
+  qsizetype suivant = 0;
+  QFile entree;
+};
 
 }  // namespace
 
@@ -50,10 +74,16 @@ int Titre(Etat& etat, const QStringList& arguments) {
     return 2;
   }
   SortieStandard sortie;
-  for (const QString& argument : arguments) {
-    if (argument == QLatin1String("-")) TraiterEntree(etat, sortie);
-    else Traiter(etat, argument, sortie);
-  }
+  // The files are read by several threads and printed in the order they were given; the
+  // drive-form names are computed here, on this thread.
+  Chemins chemins(etat, arguments);
+  LectureParallele(LectureParallele::FilsParDefaut())
+      .Lire([&](LectureParallele::Demande& demande) { return chemins.Suivant(demande); },
+            [&](const QString&, const TitreEtTaille& lu) {
+              EcrireLigne(sortie, lu);
+              return true;
+            },
+            [] { return true; });
   if (!sortie.Vider()) {
     erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
     return 1;

@@ -14,6 +14,7 @@
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
 #include "scan/extensionsconnues.h"
+#include "scan/lectureparallele.h"
 #include "scan/lignesliste.h"
 #include "scan/listerfichiers.h"
 #include "tags/lecture.h"
@@ -64,8 +65,9 @@ const char* const TableLus =
 // One reading attempt: the lines of the list file become rows of MorceauxLus.
 class Analyse {
  public:
-  Analyse(Etat& etat, Utilisateur& utilisateur, bool estCD, const QString& racine)
-      : etat(etat), utilisateur(utilisateur), estCD(estCD), racine(racine), extensions(etat.Formats),
+  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine)
+      : etat(etat), utilisateur(utilisateur), estCD(typeLecteur == LecteurCdrom),
+        fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), extensions(etat.Formats),
         ajout(*etat.BaseCatalogue, QStringLiteral("MorceauxLus")) {}
 
   // Reads the list file to its end; false when the user cancelled meanwhile.
@@ -73,15 +75,16 @@ class Analyse {
   int Stockes() const { return stockes; }
 
  private:
-  // Reads the title of one listed file and keeps its row.
-  void Cataloguer(const QString& fichierCourant);
-  std::optional<Morceau> ConstruireMorceau(const QString& fichierCourant);
+  // Keeps the row of one listed file whose title was read.
+  void Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu);
+  std::optional<Morceau> ConstruireMorceau(const QString& fichierCourant, const TitreEtTaille& lu);
   // The percentage, and a call every ~50 ms so the window keeps painting. False on a cancel.
   bool Avancer();
 
   Etat& etat;
   Utilisateur& utilisateur;
   const bool estCD;
+  const int fils;  // the threads reading titles: one for a CD-ROM drive, which must be read in order
   const QString racine;  // the walked drive's "X:\"
   const ExtensionsConnues extensions;
   AjoutMorceaux ajout;
@@ -92,33 +95,38 @@ class Analyse {
   QElapsedTimer rythme;
 };
 
+// The titles are read by the workers, ahead of the rows; everything else (the native paths,
+// the long-name question, the rows, the progress) stays on this thread, in the walk's order.
 bool Analyse::LireListe(const QString& fichierListe) {
   LignesListe lignes(fichierListe, racine);
   rythme.start();
-  QString chemin;
-  while (lignes.Suivante(chemin)) {
+  const auto source = [&](LectureParallele::Demande& demande) {
+    if (!lignes.Suivante(demande.Chemin)) return false;
+    try {
+      demande.Natif = etat.Fso->CheminNatif(demande.Chemin);
+    } catch (const ErreurES&) {
+      // A line that names no file of the drive cannot be read: left out like an unreadable file.
+    }
+    return true;
+  };
+  const auto recevoir = [&](const QString& chemin, const TitreEtTaille& lu) {
     ++lus;
-    Cataloguer(chemin);
-    if (!Avancer()) return false;
-  }
-  return true;
+    Cataloguer(chemin, lu);
+    return Avancer();
+  };
+  // A slow file keeps the window painting, and Cancel answered, while it is read.
+  const auto patienter = [&] { return Avancer(); };
+  return LectureParallele(fils).Lire(source, recevoir, patienter);
 }
 
-void Analyse::Cataloguer(const QString& fichierCourant) {
-  if (const std::optional<Morceau> morceau = ConstruireMorceau(fichierCourant)) {
+void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu) {
+  if (const std::optional<Morceau> morceau = ConstruireMorceau(fichierCourant, lu)) {
     ajout.Ajouter(*morceau);
     ++stockes;
   }
 }
 
-std::optional<Morceau> Analyse::ConstruireMorceau(const QString& fichierCourant) {
-  std::optional<QString> natif;
-  try {
-    natif = etat.Fso->CheminNatif(fichierCourant);
-  } catch (const ErreurES&) {
-    // A line that names no file of the drive cannot be read: left out like an unreadable file.
-  }
-  const TitreEtTaille lu = natif ? LireTitre(fichierCourant, *natif) : TitreEtTaille{TitreErreur, -1};
+std::optional<Morceau> Analyse::ConstruireMorceau(const QString& fichierCourant, const TitreEtTaille& lu) {
   etat.TitreLu = lu.TitreLu;
   etat.TailleLue = lu.TailleLue;
   if (lu.TitreLu == TitreErreur) return std::nullopt;
@@ -156,8 +164,7 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur) {
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
   ListerFichiers(etat, utilisateur, fichierListe, lecteur + QLatin1Char('\\'));
   if (etat.Abandon == 1) return std::nullopt;
-  const bool estCD = etat.Fso->LecteurParNom(lecteur).Type == LecteurCdrom;
-  Analyse analyse(etat, utilisateur, estCD, lecteur + QLatin1Char('\\'));
+  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, lecteur + QLatin1Char('\\'));
   if (!analyse.LireListe(fichierListe)) return std::nullopt;
   transaction.Valider();
   return analyse.Stockes();
