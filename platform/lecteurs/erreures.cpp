@@ -6,6 +6,7 @@ QString DescriptionErreurES(int numero) {
   switch (numero) {
     case NomFichierIncorrect: return QStringLiteral("Nom ou numéro de fichier incorrect");
     case FichierIntrouvable: return QStringLiteral("Fichier introuvable");
+    case ErreurPeripherique: return QStringLiteral("Erreur d'entrée/sortie sur le périphérique");
     case DisquePlein: return QStringLiteral("Disque plein");
     case PeripheriqueIndisponible: return QStringLiteral("Périphérique non disponible");
     case PermissionRefusee: return QStringLiteral("Permission refusée");
@@ -29,6 +30,9 @@ int NumeroErreurSysteme(int erreurSysteme) {
     case EPERM:
     case EROFS: return PermissionRefusee;
     case ENOENT: return FichierIntrouvable;
+    case EIO: return ErreurPeripherique;
+    case ENOTDIR: return CheminIntrouvable;
+    case ENAMETOOLONG: return NomFichierIncorrect;
   }
   return ErreurAccesChemin;
 }

@@ -4,7 +4,8 @@
 
 // A failing file or drive operation, numbered as the program's callers expect:
 // 52 bad file name, 53 file not found, 70 permission denied, 71 drive not ready,
-// 61 disk full, 68 no such drive, 76 path not found, 75 other input/output failure.
+// 57 device input/output error, 61 disk full, 68 no such drive, 76 path not found,
+// 75 other input/output failure.
 struct ErreurES : std::runtime_error {
   ErreurES(int numero, const QString& description)
       : std::runtime_error(description.toStdString()), Numero(numero), Description(description) {}
@@ -15,6 +16,7 @@ struct ErreurES : std::runtime_error {
 enum NumeroErreurES : int {
   NomFichierIncorrect = 52,
   FichierIntrouvable = 53,
+  ErreurPeripherique = 57,
   DisquePlein = 61,
   PeripheriqueIndisponible = 68,
   PermissionRefusee = 70,

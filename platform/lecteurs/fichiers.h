@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+#include "platform/lecteurs/erreures.h"
+
+// File operations on native paths, for the copy of a new CD. A copy never replaces an entry
+// already there and never leaves a half-written file under the final name.
+
+// Makes one folder with the default permissions; false when it cannot be made (most often
+// because it is already there, or its parent is missing).
+bool CreerDossierNatif(const QString& chemin);
+
+// True when any entry has this name: a file (even one nobody may read), a folder, a link
+// (even one that leads nowhere) or anything else.
+bool NomNatifPris(const QString& chemin);
+
+// Called between the pieces of a copy with the bytes written so far (at least every ~50 ms
+// while data flows); false stops the copy.
+using SuiviCopie = std::function<bool(qint64 octetsCopies)>;
+
+enum class IssueCopie {
+  Copiee,   // the destination holds the whole file
+  NomPris,  // an entry of the destination's name appeared meanwhile; nothing was written to it
+  Arretee,  // the follow-up asked to stop; nothing is left behind
+};
+
+// How the final name is claimed, in the order tried: a rename that refuses to replace, a
+// hard link, then the name created exclusively and written. Tests start further down the
+// list to reach the ways a file system may need.
+enum class ManiereReclamer { RenommerSansRemplacer, Lier, EcrireDirectement };
+
+struct OptionsCopie {
+  ManiereReclamer PremiereManiere = ManiereReclamer::RenommerSansRemplacer;
+  bool CopieParLeNoyau = true;  // false: plain reads and writes from the start
+};
+
+// Copies the file `source` to the new name `destination`, keeping the source's modification
+// time; the copy gets the default permissions. The data goes into a hidden temporary file
+// beside the destination (".x.mp3.partiel-XXXXXX"), which takes the final name once written
+// and closed; a failure or a stop removes it. Throws ErreurES (53 source missing, 61 disk
+// full, 70 permission denied or read-only medium, 57 device error, 76 folder missing...).
+IssueCopie CopierFichierNatif(const QString& source, const QString& destination, const SuiviCopie& suivi = {},
+                              const OptionsCopie& options = {});
+
+// The part of a temporary file's name that marks an unfinished copy.
+inline const QString MarquePartiel = QStringLiteral(".partiel-");
