@@ -1,9 +1,92 @@
-// Being written.
 #include "app/chercher.h"
 
+#include <QFile>
 #include <QTextStream>
 
-int Chercher(Etat&, const QStringList&) {
-  QTextStream(stderr) << "Mot non disponible\n";
-  return 2;
+#include "app/sortiestandard.h"
+#include "app/utilisateurcommande.h"
+#include "compare/analysecd.h"
+#include "core/demarrage.h"
+#include "platform/lecteurs/erreures.h"
+
+namespace {
+
+const QString Usage = QStringLiteral("Usage : tunevault-cli chercher [--resume] LECTEUR (par exemple : chercher G:)\n");
+
+// A field of an output line: a TAB or a line break in a title would shift the columns.
+QByteArray Champ(const QString& texte) {
+  QString propre = texte;
+  for (QChar& c : propre)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return propre.toUtf8();
+}
+
+// The tracks in analysis order, as lines, kept until the analysis is over: a failed search
+// prints nothing.
+class ReceveurLignes : public ReceveurAnalyse {
+ public:
+  void MorceauRecherche(const MorceauAnalyse& morceau, StatutMorceau statut) override {
+    static const char* const Statuts[] = {"nouveau", "titre", "titre+taille"};
+    lignes += Statuts[int(statut)];
+    lignes += '\t';
+    lignes += QByteArray::number(morceau.Taille);
+    lignes += '\t';
+    lignes += Champ(morceau.Chemin);
+    lignes += '\t';
+    lignes += Champ(morceau.Titre);
+    lignes += '\n';
+  }
+  QByteArray lignes;
+};
+
+}  // namespace
+
+int Chercher(Etat& etat, const QStringList& arguments) {
+  QTextStream erreurs(stderr);
+  QStringList reste = arguments;
+  const bool resume = !reste.isEmpty() && reste.first() == QLatin1String("--resume");
+  if (resume) reste.removeFirst();
+  if (reste.size() != 1) {
+    erreurs << Usage;
+    return 2;
+  }
+  const QString lecteur = reste.first().trimmed().toUpper();
+  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
+                     lecteur[1] == QLatin1Char(':') && (lecteur.size() == 2 || lecteur.mid(2) == QLatin1String("\\"));
+  if (!forme) {
+    erreurs << QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)\n").arg(reste.first());
+    return 2;
+  }
+  try {
+    etat.Fso->LecteurParNom(lecteur.left(2));
+  } catch (const ErreurES&) {
+    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(lecteur.left(2));
+    return 1;
+  }
+  etat.LecteurCD = lecteur.left(2);
+  etat.ModeAnalyse = ModeRecherche;
+  etat.Abandon = 0;
+  UtilisateurCommande utilisateur;
+  ReceveurLignes receveur;
+  const QString resumeTexte = AnalyserCD(etat, utilisateur, receveur);
+  QFile::remove(CheminFichierListe(etat));
+  for (const QString& illisible : etat.NomsIllisibles)
+    erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
+  if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
+    erreurs << QStringLiteral("Recherche sur %1 abandonnée\n").arg(lecteur.left(2));
+    return 1;
+  }
+  erreurs.flush();
+  SortieStandard sortie;
+  if (resume) {
+    sortie.Ecrire(resumeTexte.toUtf8());
+    sortie.Ecrire("\n");
+  } else {
+    sortie.Ecrire(receveur.lignes);
+  }
+  if (!sortie.Vider()) {
+    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
+    return 1;
+  }
+  return 0;
 }

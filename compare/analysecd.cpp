@@ -1,11 +1,272 @@
-// Being written: the analysis engine.
 #include "compare/analysecd.h"
 
-#include "core/demarrage.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
-QString AnalyserCD(Etat& etat, Utilisateur&, ReceveurAnalyse&) {
-  etat.Abandon = 1;
-  return {};
+#include "compare/lecturetitres.h"
+#include "compare/listeanalyse.h"
+#include "compare/questioncatalogue.h"
+#include "core/demarrage.h"
+#include "core/formatertaille.h"
+#include "core/morceau.h"
+#include "core/reessai.h"
+#include "core/utilisateur.h"
+#include "platform/sqlite/comparaison.h"
+#include "scan/cataloguercd.h"
+#include "scan/extensionsconnues.h"
+#include "scan/listerfichiers.h"
+#include "tags/lecture.h"
+
+namespace {
+
+const QString TexteFiltrage = QStringLiteral("Filtrage des morceaux en cours...");
+
+// The progress of one phase: the text is rewritten when the whole percentage changes, and
+// the user is called at least every 50 ms meanwhile so the window keeps painting.
+class Avancement {
+ public:
+  Avancement(Etat& etat, Utilisateur& utilisateur, const QString& debut)
+      : etat(etat), utilisateur(utilisateur), debut(debut), texte(debut + QStringLiteral(" 0%")) {
+    rythme.start();
+  }
+  // `faits` of `total` done; false once the user cancelled.
+  bool Avancer(qint64 faits, qint64 total) {
+    const int pourcentage = total > 0 ? int(faits * 100 / total) : 0;
+    if (pourcentage != dernier) {
+      dernier = pourcentage;
+      texte = debut + QLatin1Char(' ') + QString::number(pourcentage) + QLatin1Char('%');
+      Signaler();
+    } else if (rythme.elapsed() >= 50) {
+      Signaler();
+    }
+    return etat.Abandon != 1;
+  }
+
+ private:
+  void Signaler() {
+    utilisateur.Progression(texte, dernier);
+    rythme.restart();
+  }
+
+  Etat& etat;
+  Utilisateur& utilisateur;
+  const QString debut;
+  QString texte;
+  int dernier = 0;
+  QElapsedTimer rythme;
+};
+
+// The list file goes as soon as the titles are read, or when the analysis stops.
+class FichierListeTemporaire {
+ public:
+  explicit FichierListeTemporaire(QString chemin) : chemin(std::move(chemin)) {}
+  ~FichierListeTemporaire() { QFile::remove(chemin); }
+  const QString& Chemin() const { return chemin; }
+
+ private:
+  QString chemin;
+};
+
+// Walks the drive and reads every title; false when the user cancelled.
+bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
+  const QString racine = etat.LecteurCD.left(2).toUpper() + QLatin1Char('\\');
+  const FichierListeTemporaire fichierListe(CheminFichierListe(etat));
+  utilisateur.Progression(TexteLecture, -1);
+  if (etat.Abandon == 1) return false;
+  // Retry walks the drive again.
+  if (!AvecReessai(etat, utilisateur, [&] { ListerFichiers(etat, utilisateur, fichierListe.Chemin(), racine); }) ||
+      etat.Abandon == 1)
+    return false;
+  // Retry reads the list file again from its start.
+  const auto lu = AvecReessai(etat, utilisateur, [&] {
+    liste.Vider();
+    etat.NbMorceaux = 0;
+    Avancement avancement(etat, utilisateur, TexteAnalyse);
+    qint64 lignes = 0;
+    LireTitresListe(*etat.Fso, fichierListe.Chemin(), racine, [&](const QString& chemin, const TitreEtTaille& titre) {
+      ++lignes;
+      if (titre.TitreLu != TitreErreur) {
+        // Compared and shown as the catalogue stores it.
+        liste.Ajouter({CouperTitre(titre.TitreLu), chemin, titre.TailleLue});
+        ++etat.NbMorceaux;
+      }
+      return avancement.Avancer(lignes, etat.NbFichiers);
+    });
+  });
+  return lu && etat.Abandon != 1;
 }
 
-QString ResumeCopie(const Etat&) { return {}; }
+// The lookups of one analysis, prepared once.
+class Comparaison {
+ public:
+  Comparaison(Etat& etat, Utilisateur& utilisateur)
+      : etat(etat), utilisateur(utilisateur), extensions(etat.Formats) {
+    filtreBase.clear();
+    if (!etat.FiltreTexte.isEmpty()) FormeDeBase(etat.FiltreTexte.toStdString(), filtreBase);
+  }
+
+  // Prepares the statements of the mode; false when the user cancelled at an error.
+  bool Preparer() {
+    return bool(AvecReessai(etat, utilisateur, [&] {
+      if (etat.ModeAnalyse == ModeRecherche) {
+        titreConnu.emplace(*etat.BaseCatalogue, "SELECT 1 FROM Listdonnees WHERE Nom = ?1 AND Type = ?2 LIMIT 1");
+        tailleConnue.emplace(*etat.BaseCatalogue,
+                             "SELECT 1 FROM Listdonnees WHERE Nom = ?1 AND Type = ?2 AND Taille = ?3 LIMIT 1");
+      } else if (etat.OptionIgnorer != 0) {
+        std::string sql = "SELECT 1 FROM Listdonnees WHERE Nom = ?1 AND Type = ?2";
+        if (etat.OptionIgnorer == 2) sql += " AND Taille = ?3";
+        if (!filtreBase.empty()) sql += " AND (CONTIENT(Nom, ?4) OR CONTIENT(Fichier, ?4))";
+        sql += " LIMIT 1";
+        catalogue.emplace(*etat.BaseCatalogue, sql.c_str());
+      }
+    }));
+  }
+
+  // The status of a track; nothing when the user cancelled at an error.
+  std::optional<StatutMorceau> Statut(const MorceauAnalyse& morceau) {
+    const Valeurs v(morceau, extensions.Type(morceau.Chemin));
+    const std::optional<bool> titre = Demander(*titreConnu, v, false);
+    if (!titre) return std::nullopt;
+    if (!*titre) return StatutMorceau::Nouveau;
+    const std::optional<bool> taille = Demander(*tailleConnue, v, true);
+    if (!taille) return std::nullopt;
+    return *taille ? StatutMorceau::TitreEtTailleConnus : StatutMorceau::TitreConnu;
+  }
+
+  // Whether a track starts ticked, or the first test that failed; nothing on a cancel.
+  std::optional<DecisionCopie> Decision(const MorceauAnalyse& morceau) {
+    const int index = extensions.Index(morceau.Chemin);
+    if (index < 0 || etat.Formats.SelFormat[size_t(index)][1] == 0) return DecisionCopie::Format;
+    if (!filtreBase.empty()) {
+      FormeDeBase((morceau.Titre + morceau.Chemin).toStdString(), forme);
+      if (forme.find(filtreBase) == std::string::npos) return DecisionCopie::Filtre;
+    }
+    if (catalogue) {
+      const Valeurs v(morceau, etat.Formats.ExtFormat[size_t(index)].toUpper());
+      const std::optional<bool> connu = Demander(*catalogue, v, etat.OptionIgnorer == 2, !filtreBase.empty());
+      if (!connu) return std::nullopt;
+      if (*connu) return DecisionCopie::Connu;
+    }
+    if (etat.OptionDoublons != 0) {
+      // Kept in memory for this analysis only: the catalogue is never written.
+      PlierCasse(morceau.Titre.toStdString(), forme);
+      if (etat.OptionDoublons == 2) forme += '\0' + std::to_string(morceau.Taille);
+      if (!dejaVus.insert(forme).second) return DecisionCopie::Repete;
+    }
+    return DecisionCopie::Coche;
+  }
+
+ private:
+  struct Valeurs {
+    Valeurs(const MorceauAnalyse& morceau, const QString& type)
+        : Titre(morceau.Titre.toUtf8()), Type(type.toUtf8()), Taille(morceau.Taille) {}
+    QByteArray Titre, Type;
+    qint64 Taille;
+  };
+
+  // Retry asks the same lookup again.
+  std::optional<bool> Demander(QuestionCatalogue& question, const Valeurs& v, bool avecTaille, bool avecFiltre = false) {
+    const QByteArray filtre = etat.FiltreTexte.toUtf8();
+    return AvecReessai(etat, utilisateur, [&] {
+      question.LierTexte(1, v.Titre);
+      question.LierTexte(2, v.Type);
+      if (avecTaille) question.LierEntier(3, v.Taille);
+      if (avecFiltre) question.LierTexte(4, filtre);
+      return question.Existe();
+    });
+  }
+
+  Etat& etat;
+  Utilisateur& utilisateur;
+  const ExtensionsConnues extensions;
+  std::string filtreBase, forme;
+  std::optional<QuestionCatalogue> titreConnu, tailleConnue, catalogue;
+  std::unordered_set<std::string> dejaVus;
+};
+
+void Enregistrer(Etat& etat, const MorceauAnalyse& morceau, StatutMorceau statut, qint64& m1, qint64& m2) {
+  const double taille = double(morceau.Taille);
+  if (statut != StatutMorceau::Nouveau) {
+    ++m1;
+    etat.TotauxTaille[0] += taille;
+  } else {
+    etat.TotauxTaille[2] += taille;
+  }
+  if (statut == StatutMorceau::TitreEtTailleConnus) {
+    ++m2;
+    etat.TotauxTaille[1] += taille;
+  } else {
+    etat.TotauxTaille[3] += taille;
+  }
+}
+
+QString ResumeRecherche(const Etat& etat, qint64 m1, qint64 m2) {
+  const qint64 n = etat.NbMorceaux;
+  const auto ligne = [&](int methode, qint64 connus, double tailleNouveaux, double tailleConnus) {
+    return QStringLiteral("Méthode %1 : %2 nouveaux morceaux (%3) sur %4 - %5 morceaux déjà mémorisés (%6).")
+        .arg(QString::number(methode), QString::number(n - connus), FormaterTaille(tailleNouveaux), QString::number(n),
+             QString::number(connus), FormaterTaille(tailleConnus));
+  };
+  return QStringLiteral("Analyse terminée.\r\n\n") + ligne(1, m1, etat.TotauxTaille[2], etat.TotauxTaille[0]) +
+         QStringLiteral("\r\n") + ligne(2, m2, etat.TotauxTaille[3], etat.TotauxTaille[1]);
+}
+
+}  // namespace
+
+QString AnalyserCD(Etat& etat, Utilisateur& utilisateur, ReceveurAnalyse& receveur) {
+  etat.AnalyseTerminee = 0;
+  etat.TailleSelection = 0;
+  etat.CopieDemandee = 0;
+  etat.TotauxTaille.fill(0);
+  etat.TextesTaille.fill(QString());
+  etat.NbMorceaux = 0;
+  etat.NbSelectionnes = 0;
+
+  ListeAnalyse liste;
+  if (!LireCD(etat, utilisateur, liste)) return {};
+  liste.Trier();
+
+  Comparaison comparaison(etat, utilisateur);
+  if (!comparaison.Preparer()) return {};
+  const bool recherche = etat.ModeAnalyse == ModeRecherche;
+  const qint64 total = liste.Nombre();
+  qint64 m1 = 0, m2 = 0;
+  etat.NbMorceaux = 0;
+  Avancement avancement(etat, utilisateur, TexteFiltrage);
+  for (qsizetype i = 0; i < liste.Nombre(); ++i) {
+    const MorceauAnalyse& morceau = liste[i];
+    if (recherche) {
+      const std::optional<StatutMorceau> statut = comparaison.Statut(morceau);
+      if (!statut) return {};
+      ++etat.NbMorceaux;
+      Enregistrer(etat, morceau, *statut, m1, m2);
+      receveur.MorceauRecherche(morceau, *statut);
+    } else {
+      const std::optional<DecisionCopie> decision = comparaison.Decision(morceau);
+      if (!decision) return {};
+      ++etat.NbMorceaux;
+      etat.TotauxTaille[0] += double(morceau.Taille);
+      // The check list counts only the user's later changes: the engine counts its own ticks.
+      if (*decision == DecisionCopie::Coche) {
+        ++etat.NbSelectionnes;
+        etat.TailleSelection += double(morceau.Taille);
+      }
+      receveur.MorceauCopie(morceau, *decision);
+    }
+    if (!avancement.Avancer(etat.NbMorceaux, total)) return {};
+  }
+
+  etat.AnalyseTerminee = 1;
+  if (recherche) return ResumeRecherche(etat, m1, m2);
+  etat.TextesTaille[0] = FormaterTaille(etat.TotauxTaille[0]);
+  return ResumeCopie(etat);
+}
+
+QString ResumeCopie(const Etat& etat) {
+  return QStringLiteral("Analyse terminée.\r\n\n%1 morceaux sélectionnés (%2) sur %3 morceaux trouvés (%4).")
+      .arg(QString::number(etat.NbSelectionnes), FormaterTaille(etat.TailleSelection), QString::number(etat.NbMorceaux),
+           etat.TextesTaille[0]);
+}
