@@ -118,8 +118,12 @@ QString CheminPourPlayer(ServiceLecteurs& fso, const QString& cheminReel) {
   return natif;
 }
 
-qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe& requete, const QString& lecteurCD,
-                      const QString& fichier, const std::function<void()>& patienter) {
+namespace {
+
+// The playlist of the real paths `suivant` gives one after another (false once none is
+// left), as EcrirePlaylist describes it.
+qint64 EcrirePlaylistDe(ServiceLecteurs& fso, const std::function<bool(QString& reel)>& suivant, const QString& fichier,
+                        const std::function<void()>& patienter) {
   DisponibiliteLecteurs lecteurs(fso);
   QElapsedTimer chrono;
   chrono.start();
@@ -133,10 +137,8 @@ qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe
   };
   qint64 ecrites = 0;
   int premierEchec = 0;
-  QString natif;
-  for (Requete RsCatalogue(base, requete.Selection(QStringLiteral("Fichier")), requete.Valeurs); !RsCatalogue.Fin();
-       RsCatalogue.Suivant()) {
-    const QString reel = CheminReel(QString::fromUtf8(RsCatalogue.Octets(0)), lecteurCD);
+  QString reel, natif;
+  while (suivant(reel)) {
     const int numero = lecteurs.Natif(reel, natif);
     if (numero != 0) {
       if (premierEchec == 0) premierEchec = numero;
@@ -162,6 +164,48 @@ qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe
   return ecrites;
 }
 
+// Starts the current player on the playlist `ecrire` writes, with the failure handling of
+// EcouterTous.
+bool EcouterPlaylist(Etat& etat, Utilisateur& utilisateur,
+                     const std::function<void(const QString& playlist, const std::function<void()>& patienter)>& ecrire) {
+  const QString playlist = etat.CheminAppli + NomPlaylist;
+  for (;;) {
+    if (etat.PlayerCourant == 0) return false;
+    if (!FichierPlayerPresent(etat)) {
+      if (utilisateur.CorrigerPlayer()) continue;
+      return false;
+    }
+    const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
+    if (!AvecReessai(utilisateur, [&] { ecrire(playlist, patienter); })) return false;
+    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); }).has_value();
+  }
+}
+
+}  // namespace
+
+qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe& requete, const QString& lecteurCD,
+                      const QString& fichier, const std::function<void()>& patienter) {
+  Requete RsCatalogue(base, requete.Selection(QStringLiteral("Fichier")), requete.Valeurs);
+  const auto suivant = [&](QString& reel) {
+    if (RsCatalogue.Fin()) return false;
+    reel = CheminReel(QString::fromUtf8(RsCatalogue.Octets(0)), lecteurCD);
+    RsCatalogue.Suivant();
+    return true;
+  };
+  return EcrirePlaylistDe(fso, suivant, fichier, patienter);
+}
+
+qint64 EcrirePlaylist(ServiceLecteurs& fso, const QStringList& chemins, const QString& lecteurCD,
+                      const QString& fichier, const std::function<void()>& patienter) {
+  qsizetype rang = 0;
+  const auto suivant = [&](QString& reel) {
+    if (rang >= chemins.size()) return false;
+    reel = CheminReel(chemins[rang++], lecteurCD);
+    return true;
+  };
+  return EcrirePlaylistDe(fso, suivant, fichier, patienter);
+}
+
 bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) {
   const QString reel = CheminReel(fichier, etat.LecteurCD);
   for (;;) {
@@ -176,16 +220,13 @@ bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) 
 }
 
 bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete) {
-  const QString playlist = etat.CheminAppli + NomPlaylist;
-  for (;;) {
-    if (etat.PlayerCourant == 0) return false;
-    if (!FichierPlayerPresent(etat)) {
-      if (utilisateur.CorrigerPlayer()) continue;
-      return false;
-    }
-    const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
-    if (!AvecReessai(utilisateur, [&] { EcrirePlaylist(*etat.Fso, base, requete, etat.LecteurCD, playlist, patienter); }))
-      return false;
-    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); }).has_value();
-  }
+  return EcouterPlaylist(etat, utilisateur, [&](const QString& playlist, const std::function<void()>& patienter) {
+    EcrirePlaylist(*etat.Fso, base, requete, etat.LecteurCD, playlist, patienter);
+  });
+}
+
+bool EcouterListe(Etat& etat, Utilisateur& utilisateur, const QStringList& chemins) {
+  return EcouterPlaylist(etat, utilisateur, [&](const QString& playlist, const std::function<void()>& patienter) {
+    EcrirePlaylist(*etat.Fso, chemins, etat.LecteurCD, playlist, patienter);
+  });
 }

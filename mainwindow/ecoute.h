@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
@@ -48,6 +49,9 @@ QString CheminPourPlayer(ServiceLecteurs& fso, const QString& cheminReel);
 // called every tenth of a second or so, for the window to let its events run.
 qint64 EcrirePlaylist(ServiceLecteurs& fso, BaseSqlite& base, const RequeteListe& requete,
                       const QString& lecteurCD, const QString& fichier, const std::function<void()>& patienter = {});
+// The same for a list of stored paths, in their order (the result lists of a new CD).
+qint64 EcrirePlaylist(ServiceLecteurs& fso, const QStringList& chemins, const QString& lecteurCD,
+                      const QString& fichier, const std::function<void()>& patienter = {});
 
 // Starts the current player on the track of this stored path. A player that cannot be run
 // is corrected through the user (then the action starts again); any other failure is shown
@@ -57,3 +61,5 @@ bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier);
 // player on it, with the same failure handling; Cancel leaves the old playlist. The user's
 // progress is called while the playlist is written, with no text. True once a player was started.
 bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete);
+// The same for a list of stored paths, in their order.
+bool EcouterListe(Etat& etat, Utilisateur& utilisateur, const QStringList& chemins);

@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "mainwindow/ecoute.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/formes.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ struct PlaceLabel {
   int Haut, Hauteur;
   bool Gras;
 };
+
+constexpr int LargeurDessin = 559, HauteurDessin = 253;
 
 constexpr PlaceLabel Places[] = {
     {4, "Titre", 8, 17, true},  {0, "Titre", 24, 33, false},   {5, "Nom du fichier", 64, 17, true},
@@ -29,7 +33,7 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
   setWindowTitle(QStringLiteral("Informations sur le titre"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
-  setFixedSize(559, 253);
+  setFixedSize(LargeurDessin, HauteurDessin);
   for (const PlaceLabel& place : Places) {
     auto* label = new QLabel(QString::fromUtf8(place.Legende), this);
     label->setObjectName(QStringLiteral("LabelInfoTitre1(%1)").arg(place.Index));
@@ -47,13 +51,19 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
   }
 }
 
-void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire) {
+void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire, int hauteurTwips) {
   LabelInfoTitre1[0]->setText(infos.Nom);
   LabelInfoTitre1[1]->setText(infos.Chemin);
   LabelInfoTitre1[2]->setText(infos.TexteTaille);
   LabelInfoTitre1[3]->setText(infos.Compilation);
-  // Shown first so that its frame is known when it is centred.
+  const auto donnerHauteur = [&] {
+    const int cadre = frameGeometry().height() - height();
+    setFixedHeight(hauteurTwips > 0 ? std::max(1, hauteurTwips / TwipsParPixel - cadre) : HauteurDessin);
+  };
+  donnerHauteur();
+  // Shown first so that its frame is known when it is cut and centred.
   show();
+  donnerHauteur();
   CentrerSur(*this, proprietaire);
   raise();
 }

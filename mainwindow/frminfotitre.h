@@ -14,8 +14,9 @@ class FrmInfoTitre : public QWidget {
   // Owned by its opener, above which it stays.
   explicit FrmInfoTitre(QWidget* proprietaire);
 
-  // Fills the four value labels and shows the window centred over its opener.
-  void Afficher(const InfosTitre& infos, const QWidget& proprietaire);
+  // Fills the four value labels and shows the window centred over its opener. With a height
+  // (outer, in twips) the window is cut to it; 0 gives it its design height.
+  void Afficher(const InfosTitre& infos, const QWidget& proprietaire, int hauteurTwips = 0);
 
   // (0) title, (1) real path, (2) size text, (3) CD name; (4) to (7) their headings.
   std::array<QLabel*, 8> LabelInfoTitre1{};

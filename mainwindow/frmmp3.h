@@ -151,6 +151,7 @@ class FrmMP3 : public QMainWindow {
 
   // Searching a new CD for the tracks already catalogued (frmmp3recherche.cpp).
   void ConnecterRecherche();
+  void menuRechCD_Click();
 
   // Copying a new CD to disk (frmmp3copie.cpp).
   void ConnecterCopie();

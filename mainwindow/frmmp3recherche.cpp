@@ -1,5 +1,52 @@
+#include <QAction>
+
+#include "compare/analysecd.h"
+#include "compare/choixlecteur.h"
+#include "compare/frminforech.h"
+#include "compare/frmrechcd.h"
+#include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
+#include "scan/lecteurslist.h"
 
 // The search of a new CD for the tracks already catalogued.
 
-void FrmMP3::ConnecterRecherche() {}
+void FrmMP3::ConnecterRecherche() { connect(menuRechCD, &QAction::triggered, this, &FrmMP3::menuRechCD_Click); }
+
+void FrmMP3::menuRechCD_Click() {
+  const QString precedent = etat.LecteurCD;
+  etat.Abandon = 1;
+  {
+    // Made afresh for each use, with the search's own texts.
+    FrmRechCD choix(etat, *this);
+    choix.DriveRech->ChoisirLecteur(etat.LecteurCD);
+    choix.exec();
+  }
+  repaint();
+  if (etat.Abandon == 1) return;
+  etat.Abandon = 0;
+  hide();
+  {
+    FrmInfoRech resultats(etat, utilisateur, *List1);
+    resultats.Montrer();
+    etat.ModeAnalyse = ModeRecherche;
+    utilisateur.ChoisirProprietaire(&resultats);
+    utilisateur.ChoisirProgression(resultats.Label2, resultats.BarreProgression);
+    utilisateur.ChoisirFenetresOccupees({&resultats});
+    const QString resume = AnalyserCD(etat, utilisateur, resultats);
+    // From here Label2 keeps the summary: writing a playlist shows no progress text.
+    utilisateur.ChoisirProgression(nullptr, nullptr);
+    utilisateur.Terminer();
+    if (etat.Abandon != 1) {
+      resultats.MontrerResume(resume);
+      resultats.AttendreFin();
+    }
+    utilisateur.ChoisirFenetresOccupees({});
+    utilisateur.ChoisirProprietaire(this);
+    resultats.EnregistrerGeometrie();
+  }
+  // Only a searched CD-ROM drive becomes the program's.
+  etat.LecteurCD = etat.Fso ? LecteurCDApresChoix(*etat.Fso, etat.LecteurCD, precedent) : precedent;
+  RemettreLabel2();
+  show();
+  activateWindow();
+}
