@@ -12,6 +12,7 @@
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
 #include "scan/cataloguercd.h"
+#include "scan/tests/arbremixte.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/utilisateurscripte.h"
@@ -425,16 +426,64 @@ class TestCataloguerCD : public QObject {
     VerifierInchange();
   }
 
+  // A CD-ROM drive is read one file at a time, a fixed drive by the pool, many files ahead.
+  void cancelFromTheWindowWhileReadingRollsBack_data() {
+    QTest::addColumn<QString>("lecteur");
+    QTest::addColumn<int>("fichiers");
+    QTest::newRow("CD-ROM drive") << "D:" << 4;
+    QTest::newRow("fixed drive, pooled reading") << "C:" << 400;
+  }
   void cancelFromTheWindowWhileReadingRollsBack() {
-    for (int i = 0; i < 4; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
+    QFETCH(QString, lecteur);
+    QFETCH(int, fichiers);
+    const QString dossierLecteur = lecteur == "D:" ? dossierD : dossierC;
+    for (int i = 0; i < fichiers; ++i) Fichier(dossierLecteur, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
     Utilisateur2 utilisateur;
     utilisateur.Questions = {true};
     utilisateur.AuProgres = [&](const QString&, int pourcentage) {
       if (pourcentage == 50) etat->Abandon = 1;
     };
-    QCOMPARE(Cataloguer(utilisateur, "ALBUM", "D:"), 0);
-    QCOMPARE(utilisateur.Analyses().size(), 2);
+    QCOMPARE(Cataloguer(utilisateur, "ALBUM", lecteur), 0);
+    // Nothing was stored after the cancel: the text stops at 50 %.
+    QCOMPARE(utilisateur.Analyses().last(), TexteAnalyse + " 50%");
+    if (fichiers == 4) QCOMPARE(utilisateur.Analyses().size(), 2);
     VerifierInchange();
+    // The catalogue is whole and usable: the next cataloguing goes through.
+    Utilisateur2 suivant;
+    suivant.Questions = {true};
+    QCOMPARE(Cataloguer(suivant, "ALBUM", lecteur), fichiers);
+    QCOMPARE(Textes(Lignes("AUTRE")), Textes(Autre));
+  }
+
+  // The same tree of every kind of file as a fixed drive, read by the pool, and as a CD-ROM
+  // drive, read one file at a time: the same rows in the same rowid order, paths aside.
+  void pooledReadingStoresWhatTheSequentialReadingStores() {
+    const QString arbre = dossier->CreerDossier("arbre");
+    dossier->EcrireLecteurs({"C: fixe " + arbre, "D: cdrom " + arbre});
+    RemplirArbreMixte(arbre, 30);
+    Fichier(arbre, RelatifDeLongueur(300, 'a'), Mp3("Long"));
+    QStringList parLecteur[2];
+    for (int i = 0; i < 2; ++i) {
+      const QString lecteur = i == 0 ? "C:" : "D:";
+      const QString prefixe = i == 0 ? "C:\\" : "[CD]\\";
+      Utilisateur2 utilisateur;
+      utilisateur.NomsLongs = {{Choix::Memoriser, "renomme.mp3"}};
+      utilisateur.Questions = {true};  // the second replaces the first
+      const int stockes = Cataloguer(utilisateur, "ARBRE", lecteur);
+      QCOMPARE(utilisateur.NomsLongsVus.size(), 1);
+      QCOMPARE(utilisateur.Demandes.filter("Erreur").size(), 0);
+      for (const Morceau& m : Lignes("ARBRE")) {
+        QVERIFY2(m.Fichier.startsWith(prefixe), qPrintable(m.Fichier));
+        QVERIFY(m.FichierCompil.startsWith(prefixe));
+        parLecteur[i] << QStringList{m.Nom, m.Fichier.mid(prefixe.size()), QString::number(m.Taille), m.Compilation,
+                                     m.Type, m.NomCompil, m.FichierCompil.mid(prefixe.size())}
+                             .join(" | ");
+      }
+      QCOMPARE(qsizetype(stockes), parLecteur[i].size());
+    }
+    QVERIFY(parLecteur[0].size() > 300);
+    QVERIFY(!parLecteur[0].filter("renomme.mp3").isEmpty());
+    QCOMPARE(parLecteur[0], parLecteur[1]);
   }
 
   // The engine fails after the first row is read, or when the rows replace the CD: Cancel
@@ -444,17 +493,22 @@ class TestCataloguerCD : public QObject {
     QTest::addColumn<bool>("reessayer");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("analyses");
+    QTest::addColumn<QString>("lecteur");
     // A reading of the four files shows 25, 50, 75 and 100 %; one stopped at 25 % shows one.
-    QTest::newRow("reading, Cancel") << false << "temp.MorceauxLus" << 1;
-    QTest::newRow("reading, Retry") << true << "temp.MorceauxLus" << 1 + 4;
-    QTest::newRow("writing, Cancel") << false << "main.Listdonnees" << 4;
-    QTest::newRow("writing, Retry") << true << "main.Listdonnees" << 4;
+    QTest::newRow("reading, Cancel") << false << "temp.MorceauxLus" << 1 << "D:";
+    QTest::newRow("reading, Retry") << true << "temp.MorceauxLus" << 1 + 4 << "D:";
+    QTest::newRow("writing, Cancel") << false << "main.Listdonnees" << 4 << "D:";
+    QTest::newRow("writing, Retry") << true << "main.Listdonnees" << 4 << "D:";
+    // The pool's workers are stopped before the box and started again by Retry.
+    QTest::newRow("fixed drive, reading, Cancel") << false << "temp.MorceauxLus" << 1 << "C:";
+    QTest::newRow("fixed drive, reading, Retry") << true << "temp.MorceauxLus" << 1 + 4 << "C:";
   }
   void failureWhileReadingOrWriting() {
     QFETCH(bool, reessayer);
     QFETCH(QString, table);
     QFETCH(int, analyses);
-    for (int i = 0; i < 4; ++i) Fichier(dossierD, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
+    QFETCH(QString, lecteur);
+    for (int i = 0; i < 4; ++i) Fichier(lecteur == "D:" ? dossierD : dossierC, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
     Utilisateur2 utilisateur;
     utilisateur.Questions = {true};
     utilisateur.Erreurs = {reessayer};
@@ -468,7 +522,7 @@ class TestCataloguerCD : public QObject {
               .toUtf8());
     };
     utilisateur.AvantErreur = [&](int) { etat->BaseCatalogue->Executer("DROP TRIGGER IF EXISTS temp.panne"); };
-    const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
+    const int stockes = Cataloguer(utilisateur, "ALBUM", lecteur);
     // The user reads French, never the engine's own words.
     QCOMPARE(utilisateur.Demandes.last(), "Erreur ! | " + DescriptionSqlite(SQLITE_CONSTRAINT_TRIGGER));
     QVERIFY(!utilisateur.Demandes.last().contains("panne"));
@@ -480,8 +534,9 @@ class TestCataloguerCD : public QObject {
       return;
     }
     QCOMPARE(stockes, 4);
-    QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\0.mp3", "[CD]\\Neuf\\1.mp3", "[CD]\\Neuf\\2.mp3",
-                                             "[CD]\\Neuf\\3.mp3"}));
+    const QString prefixe = lecteur == "D:" ? "[CD]\\" : "C:\\";
+    QCOMPARE(Fichiers("ALBUM"), QStringList({prefixe + "Neuf\\0.mp3", prefixe + "Neuf\\1.mp3", prefixe + "Neuf\\2.mp3",
+                                             prefixe + "Neuf\\3.mp3"}));
     QCOMPARE(NombreLignes(), qint64(4 + Autre.size()));
   }
 
