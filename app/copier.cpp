@@ -1,9 +1,280 @@
-// Being written.
 #include "app/copier.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <optional>
+#include <vector>
 
-int Copier(Etat&, const QStringList&) {
-  QTextStream(stderr) << "Mot non disponible\n";
-  return 2;
+#include "app/sortiestandard.h"
+#include "app/utilisateurcommande.h"
+#include "compare/analysecd.h"
+#include "compare/copiecd.h"
+#include "core/demarrage.h"
+#include "platform/lecteurs/erreures.h"
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Usage : tunevault-cli copier LECTEUR DOSSIER [--ignorer 0|1|2] [--doublons 0|1|2] [--sans-repertoires] "
+    "[--formats MP3,OGG] [--chercher TEXTE] [--existant renommer|sauter|arreter]\n");
+
+struct ErreurOption {
+  QString Message;
+};
+
+struct OptionsCopier {
+  QString Lecteur, Dossier;
+  uint8_t Ignorer = 0, Doublons = 0, SansRepertoires = 0;
+  std::optional<QStringList> Formats;  // nothing: every format of the table
+  QString Filtre;
+  Utilisateur::ChoixNomExistant Existant = Utilisateur::ChoixNomExistant::RenommerTous;
+};
+
+uint8_t Niveau(const QString& option, const QString& valeur) {
+  if (valeur == QLatin1String("0") || valeur == QLatin1String("1") || valeur == QLatin1String("2"))
+    return uint8_t(valeur.toInt());
+  throw ErreurOption{QStringLiteral("Valeur incorrecte pour %1 : %2 (0, 1 ou 2)").arg(option, valeur)};
+}
+
+// The filter as the copy options' search box gives it: no control character, a double quote
+// becomes an apostrophe, trimmed and upper-cased.
+QString Filtre(const QString& texte) {
+  QString propre;
+  for (const QChar c : texte)
+    if (c.category() != QChar::Other_Control) propre += c == QLatin1Char('"') ? QLatin1Char('\'') : c;
+  return propre.trimmed().toUpper();
+}
+
+OptionsCopier LireOptions(const QStringList& arguments) {
+  OptionsCopier options;
+  QStringList positions;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& option = arguments[i];
+    const auto valeur = [&]() -> QString {
+      if (i + 1 >= arguments.size())
+        throw ErreurOption{QStringLiteral("Valeur manquante pour l'option %1").arg(option)};
+      return arguments[++i];
+    };
+    if (!option.startsWith(QLatin1String("--"))) {
+      positions << option;
+    } else if (option == QLatin1String("--ignorer")) {
+      options.Ignorer = Niveau(option, valeur());
+    } else if (option == QLatin1String("--doublons")) {
+      options.Doublons = Niveau(option, valeur());
+    } else if (option == QLatin1String("--sans-repertoires")) {
+      options.SansRepertoires = 1;
+    } else if (option == QLatin1String("--formats")) {
+      QStringList extensions;
+      for (const QString& extension : valeur().split(QLatin1Char(',')))
+        if (!extension.trimmed().isEmpty()) extensions << extension.trimmed().toUpper();
+      if (extensions.isEmpty()) throw ErreurOption{QStringLiteral("Aucun format donné pour --formats")};
+      options.Formats = extensions;
+    } else if (option == QLatin1String("--chercher")) {
+      options.Filtre = Filtre(valeur());
+    } else if (option == QLatin1String("--existant")) {
+      const QString choix = valeur();
+      if (choix == QLatin1String("renommer")) options.Existant = Utilisateur::ChoixNomExistant::RenommerTous;
+      else if (choix == QLatin1String("sauter")) options.Existant = Utilisateur::ChoixNomExistant::Sauter;
+      else if (choix == QLatin1String("arreter")) options.Existant = Utilisateur::ChoixNomExistant::Arreter;
+      else throw ErreurOption{QStringLiteral("Valeur incorrecte pour --existant : %1 (renommer, sauter ou arreter)").arg(choix)};
+    } else {
+      throw ErreurOption{QStringLiteral("Option inconnue : %1").arg(option)};
+    }
+  }
+  if (positions.size() != 2) throw ErreurOption{Usage.trimmed()};
+  const QString lecteur = positions[0].trimmed().toUpper();
+  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
+                     lecteur[1] == QLatin1Char(':') && (lecteur.size() == 2 || lecteur.mid(2) == QLatin1String("\\"));
+  if (!forme)
+    throw ErreurOption{
+        QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)").arg(positions[0])};
+  options.Lecteur = lecteur.left(2);
+  options.Dossier = positions[1];
+  return options;
+}
+
+// The copy selection of the table: every format, or exactly those asked for; a format the
+// table does not know is refused, since no track of it could be found.
+void ChoisirFormats(TableFormats& table, const std::optional<QStringList>& demandes) {
+  for (int i = 0; i <= table.DernierFormat; ++i) table.SelFormat[i][1] = demandes ? 0 : 1;
+  if (!demandes) return;
+  for (const QString& extension : *demandes) {
+    bool connue = false;
+    for (int i = 0; i <= table.DernierFormat; ++i)
+      if (table.ExtFormat[i].toUpper() == extension) {
+        table.SelFormat[i][1] = 1;
+        connue = true;
+      }
+    if (!connue) throw ErreurOption{QStringLiteral("Format inconnu : %1").arg(extension)};
+  }
+}
+
+bool FormeLecteur(const QString& chemin) {
+  return chemin.size() >= 2 && chemin[0].isLetter() && chemin[0].unicode() < 128 && chemin[1] == QLatin1Char(':') &&
+         (chemin.size() == 2 || chemin[2] == QLatin1Char('\\'));
+}
+
+// The destination in drive form, as the copy takes it: "E:\Musique", or a root "E:\".
+QString DossierDestination(ServiceLecteurs& fso, const QString& dossier) {
+  QString chemin;
+  if (FormeLecteur(dossier)) {
+    chemin = dossier.left(1).toUpper() + QStringLiteral(":\\");
+    for (const QString& nom : dossier.mid(2).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+      if (!chemin.endsWith(QLatin1Char('\\'))) chemin += QLatin1Char('\\');
+      chemin += nom;
+    }
+  } else {
+    const std::optional<QString> lecteur = fso.CheminLecteur(QDir::cleanPath(QFileInfo(dossier).absoluteFilePath()));
+    if (!lecteur) throw ErreurOption{QStringLiteral("Dossier hors de tout lecteur : %1").arg(dossier)};
+    chemin = *lecteur;
+  }
+  if (chemin.size() > 3 && chemin.endsWith(QLatin1Char('\\'))) chemin.chop(1);
+  return chemin;
+}
+
+// A field of an output line: a TAB or a line break in a path would shift the columns.
+QByteArray Champ(const QString& texte) {
+  QString propre = texte;
+  for (QChar& c : propre)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return propre.toUtf8();
+}
+
+// Nobody to ask at a taken name: the choice given on the command line, for every clash.
+class UtilisateurCopier : public UtilisateurCommande {
+ public:
+  explicit UtilisateurCopier(ChoixNomExistant choix) : choix(choix) {}
+  ReponseNomExistant NomExistant(const QString& ancien, const QString& propose) override {
+    if (choix == ChoixNomExistant::Arreter) nomArret = ancien;
+    return {choix, choix == ChoixNomExistant::RenommerTous ? propose : QString()};
+  }
+  QString nomArret;
+
+ private:
+  ChoixNomExistant choix;
+};
+
+// Every track found, in list order, with the test that left it unticked.
+class ReceveurDecisions : public ReceveurAnalyse {
+ public:
+  void MorceauCopie(const MorceauAnalyse& morceau, DecisionCopie decision) override {
+    morceaux.push_back({morceau, decision});
+  }
+  struct Trouve {
+    MorceauAnalyse Morceau;
+    DecisionCopie Decision;
+  };
+  std::vector<Trouve> morceaux;
+};
+
+// The lines of the tracks, in list order, as their fate becomes known: each ticked track's
+// line follows the lines of the unticked ones before it.
+class ReceveurLignes : public ReceveurCopie {
+ public:
+  ReceveurLignes(const std::vector<ReceveurDecisions::Trouve>& trouves, SortieStandard& sortie)
+      : trouves(trouves), sortie(sortie) {}
+
+  void MorceauCopie(const MorceauAnalyse& morceau, const QString& destination) override {
+    Ecrire(morceau, "copied to " + Champ(destination));
+  }
+  void MorceauSaute(const MorceauAnalyse& morceau) override { Ecrire(morceau, "skipped: exists"); }
+  // The unticked tracks after the last ticked one.
+  void Finir() { EcrireNonCoches(); }
+
+ private:
+  void Ecrire(const MorceauAnalyse& morceau, const QByteArray& issue) {
+    EcrireNonCoches();
+    if (suivant < trouves.size()) ++suivant;
+    EcrireLigne(morceau, issue);
+  }
+  void EcrireNonCoches() {
+    static const char* const Raisons[] = {"", "skipped: format", "skipped: filter", "skipped: known", "skipped: repeated"};
+    for (; suivant < trouves.size() && trouves[suivant].Decision != DecisionCopie::Coche; ++suivant)
+      EcrireLigne(trouves[suivant].Morceau, Raisons[int(trouves[suivant].Decision)]);
+  }
+  void EcrireLigne(const MorceauAnalyse& morceau, const QByteArray& issue) {
+    sortie.Ecrire(Champ(morceau.Chemin));
+    sortie.Ecrire("\t");
+    sortie.Ecrire(issue);
+    sortie.Ecrire("\n");
+  }
+
+  const std::vector<ReceveurDecisions::Trouve>& trouves;
+  SortieStandard& sortie;
+  size_t suivant = 0;
+};
+
+}  // namespace
+
+int Copier(Etat& etat, const QStringList& arguments) {
+  QTextStream erreurs(stderr);
+  OptionsCopier options;
+  QString destination;
+  try {
+    options = LireOptions(arguments);
+    ChoisirFormats(etat.Formats, options.Formats);
+    destination = DossierDestination(*etat.Fso, options.Dossier);
+  } catch (const ErreurOption& erreur) {
+    erreurs << erreur.Message << "\n";
+    return 2;
+  }
+  try {
+    etat.Fso->LecteurParNom(options.Lecteur);
+  } catch (const ErreurES&) {
+    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(options.Lecteur);
+    return 1;
+  }
+  try {
+    etat.Fso->Dossier(destination);
+  } catch (const ErreurES& erreur) {
+    erreurs << QStringLiteral("Dossier de destination %1 : %2\n").arg(destination, erreur.Description);
+    return 1;
+  }
+
+  // The options of this run only: the settings file is not written by the command.
+  etat.LecteurCD = options.Lecteur;
+  etat.OptionIgnorer = options.Ignorer;
+  etat.OptionDoublons = options.Doublons;
+  etat.SansRepertoires = options.SansRepertoires;
+  etat.FiltreTexte = options.Filtre;
+  etat.LecteurDestination = destination.left(2);
+  etat.DossierDestination = destination;
+  etat.ModeAnalyse = ModeCopie;
+  etat.Abandon = 0;
+
+  UtilisateurCopier utilisateur(options.Existant);
+  ReceveurDecisions decisions;
+  AnalyserCD(etat, utilisateur, decisions);
+  QFile::remove(CheminFichierListe(etat));
+  for (const QString& illisible : etat.NomsIllisibles)
+    erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
+  if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
+    erreurs << QStringLiteral("Copie de %1 abandonnée : rien n'a été copié\n").arg(options.Lecteur);
+    return 1;
+  }
+  erreurs.flush();
+
+  QList<MorceauAnalyse> coches;
+  for (const ReceveurDecisions::Trouve& trouve : decisions.morceaux)
+    if (trouve.Decision == DecisionCopie::Coche) coches << trouve.Morceau;
+  SortieStandard sortie;
+  ReceveurLignes lignes(decisions.morceaux, sortie);
+  const ResultatCopieCD resultat = CopierCD(etat, utilisateur, coches, &lignes);
+  if (resultat.Fin == FinCopie::Terminee) lignes.Finir();
+  const bool ecrit = sortie.Vider();
+  if (resultat.Fin == FinCopie::Arretee) {
+    erreurs << QStringLiteral("Copie arrêtée : %1 existe déjà\n").arg(utilisateur.nomArret);
+    return 1;
+  }
+  if (resultat.Fin == FinCopie::Abandonnee) {
+    erreurs << QStringLiteral("Copie de %1 abandonnée\n").arg(options.Lecteur);
+    return 1;
+  }
+  if (!ecrit) {
+    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
+    return 1;
+  }
+  return 0;
 }
