@@ -167,6 +167,21 @@ QByteArray CheminTemporaire(const QString& destination) {
   return QFile::encodeName(dossier) + nomTemporaire();
 }
 
+// Why the destination's folder is missing: the nearest folder there may refuse new entries
+// (a read-only medium, where the tree could not be made), else the path is simply not there.
+int NumeroDossierAbsent(const QString& destination) {
+  QString dossier = destination;
+  for (;;) {
+    const int barre = dossier.lastIndexOf(QLatin1Char('/'));
+    if (barre <= 0) return CheminIntrouvable;
+    dossier.truncate(barre);
+    struct stat etat {};
+    if (::stat(QFile::encodeName(dossier).constData(), &etat) != 0) continue;
+    if (!S_ISDIR(etat.st_mode) || ::access(QFile::encodeName(dossier).constData(), W_OK) == 0) return CheminIntrouvable;
+    return NumeroErreurSysteme(errno);
+  }
+}
+
 std::unique_ptr<FichierCree> CreerTemporaire(const QString& destination) {
   for (int essai = 0;; ++essai) {
     const QByteArray chemin = CheminTemporaire(destination);
@@ -174,7 +189,7 @@ std::unique_ptr<FichierCree> CreerTemporaire(const QString& destination) {
     const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<FichierCree>(chemin, fd);
     if (errno == EEXIST && essai < 100) continue;
-    LeverErreurES(errno == ENOENT ? CheminIntrouvable : NumeroErreurSysteme(errno));
+    LeverErreurES(errno == ENOENT ? NumeroDossierAbsent(destination) : NumeroErreurSysteme(errno));
   }
 }
 

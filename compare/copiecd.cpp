@@ -1,0 +1,211 @@
+#include "compare/copiecd.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/demarrage.h"
+#include "core/formatertaille.h"
+#include "core/reessai.h"
+#include "core/utilisateur.h"
+#include "platform/lecteurs/fichiers.h"
+
+namespace {
+
+const QString CaracteresInterdits = QStringLiteral("\\/:*?<>|\"");
+// Between two progress calls inside a file, unless the percentage moved.
+constexpr qint64 IntervalleProgression = 40;
+
+QString JoindreNatif(const QString& dossier, const QString& nom) {
+  return dossier.endsWith(QLatin1Char('/')) ? dossier + nom : dossier + QLatin1Char('/') + nom;
+}
+
+// How the copy of one track ended.
+enum class IssueMorceau { Copie, Saute, Arrete, Abandonne };
+
+class Copie {
+ public:
+  Copie(Etat& etat, Utilisateur& utilisateur, ReceveurCopie* receveur)
+      : etat(etat), utilisateur(utilisateur), receveur(receveur) {}
+
+  IssueMorceau CopierMorceau(const MorceauAnalyse& morceau);
+
+ private:
+  enum class ChoixNom { Libre, Sauter, Arreter };
+  IssueMorceau Essayer(const MorceauAnalyse& morceau, const DestinationMorceau& destination);
+  ChoixNom ChoisirNom(const QString& dossierNatif, bool pris);
+  void CreerDossiers(const QStringList& dossiers);
+  QString SourceNative(const QString& source);
+  int Pourcentage(qint64 octets) const;
+
+  Etat& etat;
+  Utilisateur& utilisateur;
+  ReceveurCopie* receveur;
+  qint64 octetsFinis = 0;  // of the tracks copied whole
+};
+
+IssueMorceau Copie::CopierMorceau(const MorceauAnalyse& morceau) {
+  const DestinationMorceau destination =
+      DestinationCopie(morceau.Chemin, etat.DossierDestination, etat.SansRepertoires == 1);
+  etat.NomFichierCopie = destination.Nom;
+  bool premierEssai = true;
+  const auto issue = AvecReessai(etat, utilisateur, [&] {
+    // After a failure the drives are read again: a disc put back, a folder mounted again.
+    if (!premierEssai) etat.Fso->Lecteurs();
+    premierEssai = false;
+    return Essayer(morceau, destination);
+  });
+  return issue ? *issue : IssueMorceau::Abandonne;
+}
+
+IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorceau& destination) {
+  CreerDossiers(destination.Dossiers);
+  const QString source = SourceNative(morceau.Chemin);
+  const QString dossierNatif = etat.Fso->CheminNatif(destination.Dossier);
+  const QString texte = QStringLiteral("Copie de ") + morceau.Chemin + QStringLiteral("\r\n\n") + morceau.Titre;
+  // Set when the claim found the name taken: it is renamed even if it looks free again, so a
+  // file system that answers the two differently cannot keep the copy going round.
+  bool prisAuReclamer = false;
+  for (;;) {
+    switch (ChoisirNom(dossierNatif, prisAuReclamer)) {
+      case ChoixNom::Sauter:
+        if (receveur) receveur->MorceauSaute(morceau);
+        return IssueMorceau::Saute;
+      case ChoixNom::Arreter: return IssueMorceau::Arrete;
+      case ChoixNom::Libre: break;
+    }
+    int dernierPourcentage = Pourcentage(octetsFinis);
+    utilisateur.Progression(texte, dernierPourcentage);
+    if (etat.Abandon == 1) return IssueMorceau::Abandonne;
+    QElapsedTimer depuis;
+    depuis.start();
+    qint64 copies = 0;
+    const auto suivi = [&](qint64 fait) {
+      copies = fait;
+      const int pourcentage = Pourcentage(octetsFinis + fait);
+      if (pourcentage != dernierPourcentage || depuis.elapsed() >= IntervalleProgression) {
+        utilisateur.Progression(texte, pourcentage);
+        dernierPourcentage = pourcentage;
+        depuis.restart();
+      }
+      return etat.Abandon != 1;
+    };
+    switch (CopierFichierNatif(source, JoindreNatif(dossierNatif, etat.NomFichierCopie), suivi)) {
+      case IssueCopie::Copiee:
+        octetsFinis += copies;
+        if (receveur) receveur->MorceauCopie(morceau, JoindreChemin(destination.Dossier, etat.NomFichierCopie));
+        return IssueMorceau::Copie;
+      case IssueCopie::Arretee: return IssueMorceau::Abandonne;
+      // Taken between the check and the claim (or the same name in other letter case on a
+      // file system that ignores case): the name is chosen again.
+      case IssueCopie::NomPris: prisAuReclamer = true; break;
+    }
+  }
+}
+
+Copie::ChoixNom Copie::ChoisirNom(const QString& dossierNatif, bool pris) {
+  const auto prisMaintenant = [&] { return NomNatifPris(JoindreNatif(dossierNatif, etat.NomFichierCopie)); };
+  for (pris = pris || prisMaintenant(); pris; pris = prisMaintenant()) {
+    const QString propose = NomPropose(etat.NomFichierCopie);
+    if (etat.RenommerTous == 1) {
+      etat.NomFichierCopie = propose;
+      continue;
+    }
+    // A name that would leave the folder (a pasted "..\x.mp3") is asked again.
+    for (;;) {
+      const Utilisateur::ReponseNomExistant reponse = utilisateur.NomExistant(etat.NomFichierCopie, propose);
+      if (reponse.Choix == Utilisateur::ChoixNomExistant::Sauter) return ChoixNom::Sauter;
+      if (reponse.Choix == Utilisateur::ChoixNomExistant::Arreter) return ChoixNom::Arreter;
+      const QString nom = reponse.Nom.trimmed();
+      if (!NomFichierSimple(nom)) continue;
+      if (reponse.Choix == Utilisateur::ChoixNomExistant::RenommerTous) etat.RenommerTous = 1;
+      etat.NomFichierCopie = nom;
+      break;
+    }
+  }
+  return ChoixNom::Libre;
+}
+
+void Copie::CreerDossiers(const QStringList& dossiers) {
+  // Most often the folder is already there; one really missing shows as the copy's failure.
+  for (const QString& dossier : dossiers) {
+    try {
+      CreerDossierNatif(etat.Fso->CheminNatif(dossier));
+    } catch (const ErreurES&) {
+    }
+  }
+}
+
+// The source's drive must be there: a disc taken out, or a drive's folder gone, is "not
+// ready" rather than a missing file.
+QString Copie::SourceNative(const QString& source) {
+  const QString racine = etat.Fso->CheminNatif(source.left(2) + QLatin1Char('\\'));
+  if (!QFileInfo(racine).isDir()) LeverErreurES(DisqueNonPret);
+  return etat.Fso->CheminNatif(source);
+}
+
+int Copie::Pourcentage(qint64 octets) const {
+  if (etat.TailleSelection <= 0) return 0;
+  return std::clamp(static_cast<int>(static_cast<double>(octets) * 100 / etat.TailleSelection), 0, 100);
+}
+
+}  // namespace
+
+QString JoindreChemin(const QString& dossier, const QString& nom) {
+  return dossier.endsWith(QLatin1Char('\\')) ? dossier + nom : dossier + QLatin1Char('\\') + nom;
+}
+
+QString NomPropose(const QString& nom) {
+  const int point = nom.lastIndexOf(QLatin1Char('.'));
+  return point < 0 ? nom + QStringLiteral(" 2") : nom.left(point) + QStringLiteral(" 2") + nom.mid(point);
+}
+
+bool NomFichierSimple(const QString& nom) {
+  if (nom.isEmpty() || nom == QStringLiteral(".") || nom == QStringLiteral("..")) return false;
+  return std::none_of(nom.begin(), nom.end(), [](QChar c) {
+    return CaracteresInterdits.contains(c) || c.category() == QChar::Other_Control;
+  });
+}
+
+DestinationMorceau DestinationCopie(const QString& source, const QString& dossierDestination, bool sansRepertoires) {
+  DestinationMorceau destination;
+  destination.Dossier = dossierDestination;
+  if (sansRepertoires) {
+    destination.Nom = source.mid(source.lastIndexOf(QLatin1Char('\\')) + 1);
+    return destination;
+  }
+  // What follows "D:\", one folder made for each name before the file's.
+  QStringList noms = source.mid(3).split(QLatin1Char('\\'));
+  destination.Nom = noms.takeLast();
+  for (const QString& nom : noms) {
+    if (nom.isEmpty()) continue;
+    destination.Dossier = JoindreChemin(destination.Dossier, nom);
+    destination.Dossiers << destination.Dossier;
+  }
+  return destination;
+}
+
+QString ResumeFinCopie(const Etat& etat) {
+  return QStringLiteral("Copie terminée.\r\n\n%1 morceaux copiés (%2) sur %3 morceaux trouvés (%4).")
+      .arg(etat.NbSelectionnes)
+      .arg(FormaterTaille(etat.TailleSelection), QString::number(etat.NbMorceaux), etat.TextesTaille[0]);
+}
+
+ResultatCopieCD CopierCD(Etat& etat, Utilisateur& utilisateur, const QList<MorceauAnalyse>& coches,
+                         ReceveurCopie* receveur) {
+  utilisateur.Progression(TexteCopieEnCours, 0);
+  etat.RenommerTous = 0;
+  // A disc changed or a drive mounted since the analysis.
+  etat.Fso->Lecteurs();
+  Copie copie(etat, utilisateur, receveur);
+  for (const MorceauAnalyse& morceau : coches) {
+    switch (copie.CopierMorceau(morceau)) {
+      case IssueMorceau::Arrete: return {FinCopie::Arretee, {}};
+      case IssueMorceau::Abandonne: etat.Abandon = 1; return {FinCopie::Abandonnee, {}};
+      case IssueMorceau::Copie:
+      case IssueMorceau::Saute: break;
+    }
+    if (etat.Abandon == 1) return {FinCopie::Abandonnee, {}};
+  }
+  return {FinCopie::Terminee, ResumeFinCopie(etat)};
+}
