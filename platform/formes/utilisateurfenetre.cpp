@@ -39,6 +39,12 @@ Utilisateur::ReponseNomLong UtilisateurFenetre::ChoisirNomLong(const QString& ch
   return fenetreNomLong(cheminLong, prefixe, propose);
 }
 
+Utilisateur::ReponseNomExistant UtilisateurFenetre::NomExistant(const QString& ancien, const QString& propose) {
+  if (!fenetreNomExistant) return Utilisateur::NomExistant(ancien, propose);
+  Occuper(false);
+  return fenetreNomExistant(ancien, propose);
+}
+
 void UtilisateurFenetre::Progression(const QString& texte, int pourcentage) {
   MontrerBoutonAttente(false);
   Afficher(texte, pourcentage);
@@ -98,6 +104,10 @@ void UtilisateurFenetre::ChoisirFenetresOccupees(const QList<QWidget*>& fenetres
 }
 
 void UtilisateurFenetre::ChoisirFenetreNomLong(FenetreNomLong fenetre) { fenetreNomLong = std::move(fenetre); }
+
+void UtilisateurFenetre::ChoisirFenetreNomExistant(FenetreNomExistant fenetre) {
+  fenetreNomExistant = std::move(fenetre);
+}
 
 bool UtilisateurFenetre::CorrigerPlayer() { return fenetrePlayers && fenetrePlayers(); }
 

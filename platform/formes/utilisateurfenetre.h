@@ -18,11 +18,13 @@ class UtilisateurFenetre : public Utilisateur {
  public:
   using FenetreNomLong = std::function<ReponseNomLong(const QString& cheminLong, const QString& prefixe,
                                                       const QString& propose)>;
+  using FenetreNomExistant = std::function<ReponseNomExistant(const QString& ancien, const QString& propose)>;
 
   bool Question(const QString& texte, const QString& titre, SorteQuestion sorte) override;
   bool ErreurReessayer(const QString& texte, const QString& titre) override;
   void Information(const QString& texte, const QString& titre) override;
   ReponseNomLong ChoisirNomLong(const QString& cheminLong, const QString& prefixe, const QString& propose) override;
+  ReponseNomExistant NomExistant(const QString& ancien, const QString& propose) override;
   void Progression(const QString& texte, int pourcentage) override;
   // Waits as long as the user likes: the wait ends when the cancel button is pressed.
   bool Attendre(const QString& texte, qint64 attenteMs) override;
@@ -36,6 +38,9 @@ class UtilisateurFenetre : public Utilisateur {
   // The long-name window lives above this layer: its owner hands in the call that shows it
   // and waits. Without one, the file is left out.
   void ChoisirFenetreNomLong(FenetreNomLong fenetre);
+  // The window for a taken copy name lives above this layer too, handed in the same way; it
+  // only renames (this file, or every later clash too). Without one, every clash is renamed.
+  void ChoisirFenetreNomExistant(FenetreNomExistant fenetre);
   // The players window lives above this layer too: its owner hands in the call that opens it
   // (true to try again). Without one, nothing is corrected.
   bool CorrigerPlayer() override;
@@ -56,6 +61,7 @@ class UtilisateurFenetre : public Utilisateur {
   QPointer<QProgressBar> barreProgression;
   QList<QPointer<QWidget>> fenetresOccupees;
   FenetreNomLong fenetreNomLong;
+  FenetreNomExistant fenetreNomExistant;
   std::function<bool()> fenetrePlayers;
   QPointer<QAbstractButton> boutonAttente;
   QMetaObject::Connection abandonAttente;
