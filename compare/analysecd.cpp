@@ -9,6 +9,7 @@
 #include "compare/lecturetitres.h"
 #include "compare/listeanalyse.h"
 #include "compare/questioncatalogue.h"
+#include "compare/requetesanalyse.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
 #include "core/morceau.h"
@@ -112,15 +113,10 @@ class Comparaison {
   bool Preparer() {
     return bool(AvecReessai(etat, utilisateur, [&] {
       if (etat.ModeAnalyse == ModeRecherche) {
-        titreConnu.emplace(*etat.BaseCatalogue, "SELECT 1 FROM Listdonnees WHERE Nom = ?1 AND Type = ?2 LIMIT 1");
-        tailleConnue.emplace(*etat.BaseCatalogue,
-                             "SELECT 1 FROM Listdonnees WHERE Nom = ?1 AND Type = ?2 AND Taille = ?3 LIMIT 1");
+        titreConnu.emplace(*etat.BaseCatalogue, SqlTitreConnu);
+        tailleConnue.emplace(*etat.BaseCatalogue, SqlTitreEtTailleConnus);
       } else if (etat.OptionIgnorer != 0) {
-        std::string sql = "SELECT 1 FROM Listdonnees WHERE Nom = ?1 AND Type = ?2";
-        if (etat.OptionIgnorer == 2) sql += " AND Taille = ?3";
-        if (!filtreBase.empty()) sql += " AND (CONTIENT(Nom, ?4) OR CONTIENT(Fichier, ?4))";
-        sql += " LIMIT 1";
-        catalogue.emplace(*etat.BaseCatalogue, sql.c_str());
+        catalogue.emplace(*etat.BaseCatalogue, SqlCatalogueCopie(etat.OptionIgnorer, !filtreBase.empty()).c_str());
       }
     }));
   }

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "compare/analysecd.h"
+#include "compare/requetesanalyse.h"
 #include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "core/morceau.h"
+#include "platform/sqlite/requete.h"
 #include "scan/cataloguercd.h"
 #include "scan/listerfichiers.h"
 #include "tags/liretitre.h"
@@ -208,6 +210,30 @@ class TestAnalyseCD : public QObject {
     if (statut != 0) QCOMPARE(receveur.Morceaux[0].Titre.size(), qMin(titreCatalogue.size(), LongueurMaxChamp));
     QCOMPARE(etat->AnalyseTerminee, 1);
     VerifierRienEcrit();
+  }
+
+  // A title catalogued many times over in sizes of its own: the index of sizes looks the
+  // better one to the engine, yet every lookup goes through the index of titles.
+  void lookupsAreServedByTheTitleIndex_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("title") << QString(SqlTitreConnu);
+    QTest::newRow("title and size") << QString(SqlTitreEtTailleConnus);
+    QTest::newRow("copy, title") << QString::fromStdString(SqlCatalogueCopie(1, false));
+    QTest::newRow("copy, title and size") << QString::fromStdString(SqlCatalogueCopie(2, false));
+    QTest::newRow("copy, title, filter") << QString::fromStdString(SqlCatalogueCopie(1, true));
+    QTest::newRow("copy, title and size, filter") << QString::fromStdString(SqlCatalogueCopie(2, true));
+  }
+  void lookupsAreServedByTheTitleIndex() {
+    QFETCH(QString, sql);
+    QList<Morceau> lignes;
+    for (int i = 0; i < 400; ++i)
+      lignes << NouveauMorceau(i % 2 ? "Chanson" : "Autre", QString("[CD]\\%1.mp3").arg(i), 1000 + i, "VIEUX", "MP3");
+    Ouvrir(lignes);
+    etat->BaseCatalogue->Executer("ANALYZE");
+    QStringList plan;
+    for (Requete r(*etat->BaseCatalogue, "EXPLAIN QUERY PLAN " + sql); !r.Fin(); r.Suivant()) plan << r.Texte(3);
+    QCOMPARE(plan.size(), 1);
+    QVERIFY2(plan[0].contains("INDEX ListdonneesNom (Nom=? AND Type=?)"), qPrintable(plan[0]));
   }
 
   void tracksComeInTitleThenPathOrder_data() {
