@@ -281,12 +281,14 @@ class TestFrmCDcopy : public QObject {
   }
 
   void cancelLeavesEveryOptionButTheFormatTicks_data() {
-    QTest::addColumn<bool>("boiteFermeture");
-    QTest::newRow("Annuler") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<int>("maniere");
+    QTest::newRow("Annuler") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
   }
   void cancelLeavesEveryOptionButTheFormatTicks() {
-    QFETCH(bool, boiteFermeture);
+    QFETCH(int, maniere);
+    const bool boiteFermeture = maniere == 2;
     etat->OptionIgnorer = 1;
     etat->OptionDoublons = 2;
     etat->SansRepertoires = 0;
@@ -300,8 +302,9 @@ class TestFrmCDcopy : public QObject {
     Cliquer(fenetre->CheckRepert);
     QTest::keyClicks(fenetre->TextCopy, "rock");
     Cliquer(fenetre->Formats->CheckFormat[0]);
-    if (boiteFermeture) fenetre->close();
-    else QTest::mouseClick(fenetre->CommandAnnuler, Qt::LeftButton);
+    if (maniere == 0) QTest::mouseClick(fenetre->CommandAnnuler, Qt::LeftButton);
+    else if (maniere == 1) QTest::keyClick(fenetre->TextCopy, Qt::Key_Escape);
+    else fenetre->close();
     QVERIFY(!fenetre->isVisible());
     QCOMPARE(etat->Abandon.load(), 1);
     QCOMPARE(etat->LecteurCD, QString("D:"));
@@ -312,7 +315,7 @@ class TestFrmCDcopy : public QObject {
     QCOMPARE(etat->SansRepertoires, uint8_t(0));
     QCOMPARE(etat->FiltreTexte, QString("AVANT"));
     QCOMPARE(etat->Formats.SelFormat[0][1], uint8_t(1));
-    // "Annuler" hides the window, which keeps its filter; the close box loses it.
+    // "Annuler" and Escape hide the window, which keeps its filter; the close box loses it.
     QCOMPARE(fenetre->TextCopy->text(), boiteFermeture ? QString() : QString("rock"));
   }
 
