@@ -1,0 +1,250 @@
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "compare/frminforech.h"
+#include "compare/frmrechcd.h"
+#include "compare/listeresultats.h"
+#include "core/demarrage.h"
+#include "core/formatertaille.h"
+#include "mainwindow/frmmp3.h"
+#include "scan/lecteurslist.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesliste.h"
+#include "testsupport/programmefenetre.h"
+
+namespace {
+
+// The drive choice once it is open: `action` answers it.
+void QuandChoix(std::function<void(FrmRechCD*)> action) {
+  QTimer::singleShot(0, [action] {
+    auto* choix = qobject_cast<FrmRechCD*>(QApplication::activeModalWidget());
+    if (!choix) qFatal("no drive choice open");
+    action(choix);
+  });
+}
+
+FrmInfoRech* FenetreResultats() {
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (auto* resultats = qobject_cast<FrmInfoRech*>(fenetre); resultats && resultats->isVisible()) return resultats;
+  return nullptr;
+}
+
+// Runs `action` on the search window at the first pass of events where `pret` holds for it.
+void QuandResultats(std::function<bool(FrmInfoRech*)> pret, std::function<void(FrmInfoRech*)> action) {
+  auto* minuterie = new QTimer;
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, pret, action] {
+    FrmInfoRech* resultats = FenetreResultats();
+    if (!resultats || !pret(resultats)) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    action(resultats);
+  });
+  minuterie->start(0);
+}
+
+bool Termine(FrmInfoRech* resultats) { return resultats->CommandOkannul->text() == "OK"; }
+
+}  // namespace
+
+class TestFrmMP3Recherche : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  std::unique_ptr<Etat> etat;
+  std::unique_ptr<FrmMP3> fenetre;
+  QString dossierInitial = QDir::currentPath();
+
+  // The catalogue knows "Alpha" (same size on the sources) and "Beta" (another size); a
+  // file's title is its name, capitalised.
+  FrmMP3& Demarrer() {
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"),
+                     Morceaux({{"Alpha", "[CD]\\Vieux\\alpha.mp3", 100, "Ancien", "MP3"},
+                               {"Beta", "[CD]\\beta.mp3", 999, "Ancien", "MP3"}}));
+    for (const QString source : {"disque C", "cd E"}) {
+      dossier->CreerFichier(source + "/Rock/alpha.mp3", QByteArray(100, '\0'));
+      dossier->CreerFichier(source + "/beta.mp3", QByteArray(200, '\0'));
+      dossier->CreerFichier(source + "/gamma.mp3", QByteArray(50, '\0'));
+    }
+    FrmMP3& f = DemarrerProgramme(etat, fenetre);
+    etat->LecteurCD = "D:";
+    f.Label2->setText(" D:\\");
+    return f;
+  }
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    dossier->EcrireLecteurs({"C: fixe " + dossier->CreerDossier("disque C"), "D: cdrom " + dossier->CreerDossier("cd D"),
+                             "E: cdrom " + dossier->CreerDossier("cd E")});
+    QDir::setCurrent(dossier->Chemin());
+  }
+  void cleanup() {
+    if (fenetre) FermerProgramme(etat, fenetre);
+    QDir::setCurrent(dossierInitial);
+    dossier.reset();
+  }
+
+  // The drive choice shows the search's texts, centred over the main window, the current
+  // drive chosen; Annuler, Escape and the close box start nothing.
+  void cancellingTheDriveChoiceStartsNothing_data() {
+    QTest::addColumn<int>("maniere");
+    QTest::newRow("Annuler") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+  }
+  void cancellingTheDriveChoiceStartsNothing() {
+    QFETCH(int, maniere);
+    FrmMP3& f = Demarrer();
+    QString titre, texte, selection;
+    bool explication = false, centree = false;
+    QuandChoix([&](FrmRechCD* choix) {
+      titre = choix->windowTitle();
+      texte = choix->LabelRech->text();
+      explication = choix->LabelRechtitre->isVisible();
+      selection = choix->DriveRech->currentText();
+      const QPoint ecart = choix->frameGeometry().center() - f.frameGeometry().center();
+      // Placed as it loads, before its frame is known.
+      const QSize cadre = choix->frameGeometry().size() - choix->size();
+      centree = qAbs(ecart.x()) <= 1 + cadre.width() && qAbs(ecart.y()) <= 1 + cadre.height();
+      choix->DriveRech->ChoisirLecteur("E:");
+      if (maniere == 0) choix->CommandAnnul->click();
+      else if (maniere == 1) QTest::keyClick(choix, Qt::Key_Escape);
+      else choix->close();
+    });
+    f.menuRechCD->trigger();
+    QCOMPARE(titre, QString("Recherche sur CD titres déjà mémorisés"));
+    QCOMPARE(texte, QString("Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)"));
+    QVERIFY(explication);
+    QVERIFY(centree);
+    QCOMPARE(selection, QString("d:"));
+    QVERIFY(!FenetreResultats());
+    QVERIFY(f.isVisible());
+    QCOMPARE(etat->LecteurCD, QString("D:"));
+    QCOMPARE(f.Label2->text(), QString(" D:\\"));
+    // The result window never loaded: it would have kept its geometry.
+    QCOMPARE(etat->HauteurInfoRech, 0);
+    QCOMPARE(etat->LargeurInfoRech, 0);
+  }
+
+  // The main window gives way to the results, then comes back; only a CD-ROM source
+  // becomes the program's drive, and Label2 is written from the drive kept.
+  void aSearchShowsTheKnownTracks_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("lecteurApres");
+    QTest::newRow("hard disk") << "C:" << "D:";
+    QTest::newRow("second CD-ROM drive") << "E:" << "E:";
+  }
+  void aSearchShowsTheKnownTracks() {
+    QFETCH(QString, source);
+    QFETCH(QString, lecteurApres);
+    FrmMP3& f = Demarrer();
+    QFont police = f.List1->font();
+    police.setItalic(true);
+    f.List1->setFont(police);
+    QPalette couleurs = f.List1->palette();
+    couleurs.setColor(QPalette::Base, QColor(250, 240, 200));
+    f.List1->setPalette(couleurs);
+
+    QuandChoix([&](FrmRechCD* choix) {
+      choix->DriveRech->ChoisirLecteur(source);
+      choix->CommandOK->click();
+    });
+    bool principaleCachee = false, italique = false, couleurFond = false, sansParent = false;
+    QString lecteurPendant, resume;
+    QStringList liste1, liste2, chemins1;
+    QuandResultats(Termine, [&](FrmInfoRech* r) {
+      principaleCachee = !f.isVisible();
+      lecteurPendant = etat->LecteurCD;
+      italique = r->List1->font().italic() && r->List2->font().italic();
+      couleurFond = r->List2->palette().color(QPalette::Base) == QColor(250, 240, 200);
+      sansParent = !r->parentWidget();
+      resume = r->Label2->text();
+      liste1 = Lignes(r->List1);
+      liste2 = Lignes(r->List2);
+      chemins1 = r->List1->Chemins();
+      r->CommandOkannul->click();
+    });
+    f.menuRechCD->trigger();
+
+    QVERIFY(principaleCachee);
+    QVERIFY(sansParent);
+    QVERIFY(italique);
+    QVERIFY(couleurFond);
+    QCOMPARE(lecteurPendant, source);
+    QCOMPARE(liste1, QStringList({"Alpha", "Beta"}));
+    QCOMPARE(liste2, QStringList({"Alpha"}));
+    QCOMPARE(chemins1, QStringList({source + "\\Rock\\alpha.mp3", source + "\\beta.mp3"}));
+    QCOMPARE(resume, QString("Analyse terminée.\n\nMéthode 1 : 1 nouveaux morceaux (%1) sur 3 - 2 morceaux déjà "
+                             "mémorisés (%2).\nMéthode 2 : 2 nouveaux morceaux (%3) sur 3 - 1 morceaux déjà "
+                             "mémorisés (%4).")
+                         .arg(FormaterTaille(50), FormaterTaille(300), FormaterTaille(250), FormaterTaille(100)));
+    QVERIFY(!FenetreResultats());
+    QVERIFY(f.isVisible());
+    QCOMPARE(etat->Abandon.load(), 1);
+    QCOMPARE(etat->LecteurCD, lecteurApres);
+    QCOMPARE(f.Label2->text(), lecteurApres + "\\");
+  }
+
+  // "Annuler" while the drive is walked ends the search; a close request is ignored.
+  void annulerDuringTheWalkEndsTheSearch() {
+    FrmMP3& f = Demarrer();
+    QuandChoix([&](FrmRechCD* choix) {
+      choix->DriveRech->ChoisirLecteur("C:");
+      choix->CommandOK->click();
+    });
+    QString texte, bouton;
+    bool activeDesLeDebut = false, fermetureIgnoree = false;
+    QuandResultats([](FrmInfoRech*) { return true; }, [&](FrmInfoRech* r) {
+      texte = r->Label2->text();
+      bouton = r->CommandOkannul->text();
+      activeDesLeDebut = r->CommandOkannul->isEnabled();
+      fermetureIgnoree = !r->close() && r->isVisible() && etat->Abandon == 0;
+      r->CommandOkannul->click();
+    });
+    f.menuRechCD->trigger();
+    QCOMPARE(texte, QString("Lecture en cours. Patientez quelques instants..."));
+    QCOMPARE(bouton, QString("Annuler"));
+    QVERIFY(activeDesLeDebut);
+    QVERIFY(fermetureIgnoree);
+    QVERIFY(!FenetreResultats());
+    QVERIFY(f.isVisible());
+    QCOMPARE(etat->LecteurCD, QString("D:"));
+  }
+
+  // The size and state the result window had when it closed come back the next time.
+  void theResultWindowReopensAsItClosed() {
+    FrmMP3& f = Demarrer();
+    for (int passage = 0; passage < 2; ++passage) {
+      QuandChoix([&](FrmRechCD* choix) {
+        choix->DriveRech->ChoisirLecteur("C:");
+        choix->CommandOK->click();
+      });
+      QSize vue;
+      bool maximisee = false;
+      QuandResultats(Termine, [&, passage](FrmInfoRech* r) {
+        vue = r->normalGeometry().size();
+        maximisee = r->isMaximized();
+        if (passage == 0) {
+          r->resize(800, 560);
+          r->showMaximized();
+        }
+        r->CommandOkannul->click();
+      });
+      f.menuRechCD->trigger();
+      if (passage == 1) {
+        QVERIFY(maximisee);
+        QCOMPARE(vue, QSize(800, 560));
+      }
+      QCOMPARE(etat->EtatInfoRech, 2);
+    }
+  }
+};
+
+QTEST_MAIN(TestFrmMP3Recherche)
+#include "test_frmmp3recherche.moc"
