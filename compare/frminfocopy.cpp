@@ -208,6 +208,7 @@ void FrmInfoCopy::Executer(Utilisateur& u) {
   CommandCopier->setEnabled(false);
   etat.ModeAnalyse = ModeCopie;
   const QString resume = AnalyserCD(etat, u, *this);
+  emit AnalyseFinie();
   BarreProgression->hide();
   if (etat.Abandon == 1) {
     utilisateur = nullptr;

@@ -43,6 +43,10 @@ class FrmInfoCopy : public QDialog, public ReceveurAnalyse {
   // The engine hands over each track found, ticked as it decided.
   void MorceauCopie(const MorceauAnalyse& morceau, DecisionCopie decision) override;
 
+ signals:
+  // The analysis is over (or was cancelled): what follows shows no walk in progress.
+  void AnalyseFinie();
+
  protected:
   // Escape: the button while it reads "Annuler"; nothing once it is "OK" (Enter then).
   void reject() override;

@@ -155,6 +155,9 @@ class FrmMP3 : public QMainWindow {
 
   // Copying a new CD to disk (frmmp3copie.cpp).
   void ConnecterCopie();
+  void menucopierCD_Click();
+  // The copy options, loaded at their first use and kept (hidden) until the program ends.
+  std::shared_ptr<class FrmCDcopy> copieCD;
 
   Etat& etat;
   ReglagesAffichage reglages;
