@@ -87,7 +87,8 @@ bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
     etat.NbMorceaux = 0;
     Avancement avancement(etat, utilisateur, TexteAnalyse);
     qint64 lignes = 0;
-    LireTitresListe(*etat.Fso, fichierListe.Chemin(), racine, [&](const QString& chemin, const TitreEtTaille& titre) {
+    const int type = etat.Fso->LecteurParNom(racine.left(2)).Type;
+    const auto recevoir = [&](const QString& chemin, const TitreEtTaille& titre) {
       ++lignes;
       if (titre.TitreLu != TitreErreur) {
         // Compared and shown as the catalogue stores it.
@@ -95,7 +96,10 @@ bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
         ++etat.NbMorceaux;
       }
       return avancement.Avancer(lignes, etat.NbFichiers);
-    });
+    };
+    // A slow file keeps the window painting, and Cancel answered, while it is read.
+    const auto patienter = [&] { return avancement.Avancer(lignes, etat.NbFichiers); };
+    LireTitresListe(*etat.Fso, fichierListe.Chemin(), racine, type, recevoir, patienter);
   });
   return lu && etat.Abandon != 1;
 }
