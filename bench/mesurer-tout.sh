@@ -127,3 +127,6 @@ echo "== unsynchronised ID3v2.3 tags with large covers: LireTagId3 beside readin
 
 echo "== cataloguing: tunevault-cli cataloguer beside its floor, 20,000 and 200,000 files, re-scan in 1,000,000 rows"
 "$build/bench/bench_cataloguer.sh" "$build"
+
+echo "== searching a new CD: tunevault-cli chercher beside its floor, 20,000 and 200,000 files against 1,010,000 rows"
+"$build/bench/bench_chercher.sh" "$build"
