@@ -33,14 +33,15 @@ void FrmMP3::menuRechCD_Click() {
     utilisateur.ChoisirProgression(resultats.Label2, resultats.BarreProgression);
     utilisateur.ChoisirFenetresOccupees({&resultats});
     const QString resume = AnalyserCD(etat, utilisateur, resultats);
-    // From here Label2 keeps the summary: writing a playlist shows no progress text.
+    // From here Label2 keeps the summary, and the window its pointer: a playlist written
+    // from the lists shows no progress of its own.
     utilisateur.ChoisirProgression(nullptr, nullptr);
+    utilisateur.ChoisirFenetresOccupees({});
     utilisateur.Terminer();
     if (etat.Abandon != 1) {
       resultats.MontrerResume(resume);
       resultats.AttendreFin();
     }
-    utilisateur.ChoisirFenetresOccupees({});
     utilisateur.ChoisirProprietaire(this);
     resultats.EnregistrerGeometrie();
   }

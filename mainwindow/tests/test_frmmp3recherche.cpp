@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +216,37 @@ class TestFrmMP3Recherche : public QObject {
     QVERIFY(!FenetreResultats());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->LecteurCD, QString("D:"));
+  }
+
+  // The reading shows its percentage in Label2 and on the bar beside it, the button
+  // enabled; the summary hides the bar.
+  void theReadingShowsItsProgress() {
+    FrmMP3& f = Demarrer();
+    QuandChoix([&](FrmRechCD* choix) {
+      choix->DriveRech->ChoisirLecteur("E:");
+      choix->CommandOK->click();
+    });
+    QString texte;
+    bool barreVue = false, active = false, barreApres = true;
+    int valeur = -1;
+    QuandResultats(
+        [](FrmInfoRech* r) { return r->Label2->text().startsWith("Analyse des morceaux en cours..."); },
+        [&](FrmInfoRech* r) {
+          texte = r->Label2->text();
+          barreVue = r->BarreProgression->isVisible();
+          valeur = r->BarreProgression->value();
+          active = r->CommandOkannul->isEnabled();
+          QuandResultats(Termine, [&](FrmInfoRech* r) {
+            barreApres = r->BarreProgression->isVisible();
+            r->CommandOkannul->click();
+          });
+        });
+    f.menuRechCD->trigger();
+    QCOMPARE(texte, QString("Analyse des morceaux en cours... %1%").arg(valeur));
+    QVERIFY(valeur > 0 && valeur <= 100);
+    QVERIFY(barreVue);
+    QVERIFY(active);
+    QVERIFY(!barreApres);
   }
 
   // The size and state the result window had when it closed come back the next time.
