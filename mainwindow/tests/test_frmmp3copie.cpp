@@ -1,0 +1,238 @@
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "compare/arbredossiers.h"
+#include "compare/frmcdcopy.h"
+#include "compare/frmexistefich.h"
+#include "compare/frminfocopy.h"
+#include "compare/listeresultats.h"
+#include "core/demarrage.h"
+#include "core/formatertaille.h"
+#include "mainwindow/frmmp3.h"
+#include "scan/lecteurslist.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesliste.h"
+#include "testsupport/programmefenetre.h"
+
+namespace {
+
+// Runs `action` at the first pass of events where a window of type T is shown and `pret`
+// holds for it: the copy's windows open inside nested event loops.
+template <typename T>
+void Quand(std::function<bool(T*)> pret, std::function<void(T*)> action) {
+  auto* minuterie = new QTimer;
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, pret, action] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+      auto* trouvee = qobject_cast<T*>(fenetre);
+      if (!trouvee || !trouvee->isVisible() || !pret(trouvee)) continue;
+      minuterie->stop();
+      minuterie->deleteLater();
+      action(trouvee);
+      return;
+    }
+  });
+  minuterie->start(0);
+}
+
+bool Toujours(QWidget*) { return true; }
+bool AnalyseFinie(FrmInfoCopy* copie) { return copie->CommandCopier->isEnabled(); }
+bool CopieFinie(FrmInfoCopy* copie) { return copie->ComAnnuleCopie->text() == "OK"; }
+
+QStringList Coches(const QListWidget* liste) {
+  QStringList coches;
+  for (int i = 0; i < liste->count(); ++i)
+    if (liste->item(i)->checkState() == Qt::Checked) coches << liste->item(i)->text();
+  return coches;
+}
+
+FrmInfoCopy* FenetreCopie() {
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (auto* copie = qobject_cast<FrmInfoCopy*>(fenetre); copie && copie->isVisible()) return copie;
+  return nullptr;
+}
+
+}  // namespace
+
+class TestFrmMP3Copie : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  std::unique_ptr<Etat> etat;
+  std::unique_ptr<FrmMP3> fenetre;
+  QString dossierInitial = QDir::currentPath();
+  QString dossierF;
+
+  // The catalogue knows "Alpha"; the hard disk C: and the CD-ROM drive E: hold the same
+  // three tracks, whose titles are their names, capitalised.
+  FrmMP3& Demarrer() {
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"),
+                     Morceaux({{"Alpha", "[CD]\\Vieux\\alpha.mp3", 100, "Ancien", "MP3"}}));
+    for (const QString source : {"disque C", "cd E"}) {
+      dossier->CreerFichier(source + "/Rock/alpha.mp3", QByteArray(100, 'a'));
+      dossier->CreerFichier(source + "/beta.mp3", QByteArray(200, 'b'));
+      dossier->CreerFichier(source + "/Jazz/gamma.mp3", QByteArray(50, 'g'));
+    }
+    dossier->CreerDossier("disque F/Musique");
+    FrmMP3& f = DemarrerProgramme(etat, fenetre);
+    etat->LecteurCD = "D:";
+    f.Label2->setText(" D:\\");
+    etat->DecalageFormats = 3;
+    return f;
+  }
+  // The options as the user sets them: the source, F:\Musique, titles already catalogued left out.
+  void ChoisirOptions(FrmCDcopy* options, const QString& source) {
+    options->DriveSource->ChoisirLecteur(source);
+    options->Drivedestin->ChoisirLecteur("F:");
+    QVERIFY(options->DirDestin->ChoisirDossier("F:\\Musique"));
+    options->OptionCopier[1]->setChecked(true);
+    options->ComCopierOK->click();
+  }
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    dossierF = dossier->CreerDossier("disque F");
+    dossier->EcrireLecteurs({"C: fixe " + dossier->CreerDossier("disque C"), "D: cdrom " + dossier->CreerDossier("cd D"),
+                             "E: cdrom " + dossier->CreerDossier("cd E"), "F: fixe " + dossierF});
+    QDir::setCurrent(dossier->Chemin());
+  }
+  void cleanup() {
+    if (fenetre) FermerProgramme(etat, fenetre);
+    QDir::setCurrent(dossierInitial);
+    dossier.reset();
+  }
+
+  void cancellingTheOptionsStartsNothing() {
+    FrmMP3& f = Demarrer();
+    int decalagePendant = -1;
+    Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) {
+      decalagePendant = etat->DecalageFormats;
+      options->DriveSource->ChoisirLecteur("E:");
+      options->CommandAnnuler->click();
+    });
+    f.menucopierCD->trigger();
+    QCOMPARE(decalagePendant, 0);
+    QCOMPARE(etat->DecalageFormats, 3);
+    QVERIFY(!FenetreCopie());
+    QVERIFY(f.isVisible());
+    QCOMPARE(etat->Abandon.load(), 1);
+    QCOMPARE(etat->LecteurCD, QString("D:"));
+    QCOMPARE(f.Label2->text(), QString(" D:\\"));
+    // The copy window never loaded: it would have kept its geometry.
+    QCOMPARE(etat->HauteurInfoCopie, 0);
+    QCOMPARE(etat->LargeurInfoCopie, 0);
+  }
+
+  // The main window gives way to the copy window, then comes back; only a CD-ROM source
+  // becomes the program's drive, and Label2 is written from the drive kept.
+  void aCopyGoesIntoTheChosenFolder_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("lecteurApres");
+    QTest::newRow("hard disk") << "C:" << "D:";
+    QTest::newRow("second CD-ROM drive") << "E:" << "E:";
+  }
+  void aCopyGoesIntoTheChosenFolder() {
+    QFETCH(QString, source);
+    QFETCH(QString, lecteurApres);
+    FrmMP3& f = Demarrer();
+    Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) { ChoisirOptions(options, source); });
+    bool principaleCachee = false, sansParent = false;
+    QStringList lignes, coches;
+    QString lecteurPendant, resumeFin;
+    Quand<FrmInfoCopy>(AnalyseFinie, [&](FrmInfoCopy* copie) {
+      principaleCachee = !f.isVisible();
+      sansParent = !copie->parentWidget();
+      lecteurPendant = etat->LecteurCD;
+      lignes = Lignes(copie->ListInfocopy);
+      coches = Coches(copie->ListInfocopy);
+      Quand<FrmInfoCopy>(CopieFinie, [&](FrmInfoCopy* fin) {
+        resumeFin = fin->LabelInfoCopy->text();
+        fin->ComAnnuleCopie->click();
+      });
+      copie->CommandCopier->click();
+    });
+    f.menucopierCD->trigger();
+
+    QVERIFY(principaleCachee);
+    QVERIFY(sansParent);
+    QCOMPARE(lecteurPendant, source);
+    QCOMPARE(lignes, QStringList({"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(coches, QStringList({"Beta", "Gamma"}));
+    QCOMPARE(resumeFin, QString("Copie terminée.\n\n2 morceaux copiés (%1) sur 3 morceaux trouvés (%2).")
+                            .arg(FormaterTaille(250), FormaterTaille(350)));
+    const QString depuis = dossier->Chemin() + (source == "C:" ? "disque C" : "cd E");
+    QCOMPARE(Empreinte(dossierF + "/Musique/beta.mp3"), Empreinte(depuis + "/beta.mp3"));
+    QCOMPARE(Empreinte(dossierF + "/Musique/Jazz/gamma.mp3"), Empreinte(depuis + "/Jazz/gamma.mp3"));
+    QVERIFY(!QFileInfo::exists(dossierF + "/Musique/Rock"));
+    QVERIFY(!FenetreCopie());
+    QVERIFY(f.isVisible());
+    QCOMPARE(etat->Abandon.load(), 1);
+    QCOMPARE(etat->LecteurCD, lecteurApres);
+    QCOMPARE(f.Label2->text(), lecteurApres + "\\");
+    QCOMPARE(etat->DecalageFormats, 3);
+    QCOMPARE(etat->DossierDestination, QString("F:\\Musique"));
+    // The copy window kept its geometry as it closed.
+    QVERIFY(etat->HauteurInfoCopie > 0);
+    QVERIFY(etat->LargeurInfoCopie > 0);
+  }
+
+  void aTakenNameIsAnsweredInTheClashWindow() {
+    FrmMP3& f = Demarrer();
+    const QString ancien = dossierF + "/Musique/beta.mp3";
+    EcrireFichier(ancien, "deja la");
+    const QByteArray avant = Empreinte(ancien);
+    Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) { ChoisirOptions(options, "E:"); });
+    QString nomAncien, nomPropose;
+    bool auDessusDeLaCopie = false;
+    Quand<FrmInfoCopy>(AnalyseFinie, [&](FrmInfoCopy* copie) {
+      Quand<FrmExisteFich>(Toujours, [&, copie](FrmExisteFich* clash) {
+        nomAncien = clash->TextAncienNom->text();
+        nomPropose = clash->TextNouveauNom->text();
+        const QPoint ecart = clash->frameGeometry().center() - copie->frameGeometry().center();
+        const QSize cadre = clash->frameGeometry().size() - clash->size();
+        auDessusDeLaCopie = QApplication::activeModalWidget() == clash && qAbs(ecart.x()) <= 1 + cadre.width() &&
+                            qAbs(ecart.y()) <= 1 + cadre.height();
+        clash->TextNouveauNom->setText("beta copie.mp3");
+        clash->CommandOK->click();
+      });
+      Quand<FrmInfoCopy>(CopieFinie, [](FrmInfoCopy* fin) { fin->ComAnnuleCopie->click(); });
+      copie->CommandCopier->click();
+    });
+    f.menucopierCD->trigger();
+    QCOMPARE(nomAncien, QString("beta.mp3"));
+    QCOMPARE(nomPropose, QString("beta 2.mp3"));
+    QVERIFY(auDessusDeLaCopie);
+    QCOMPARE(Empreinte(ancien), avant);
+    QCOMPARE(Empreinte(dossierF + "/Musique/beta copie.mp3"), Empreinte(dossier->Chemin() + "cd E/beta.mp3"));
+    QVERIFY(!QFileInfo::exists(dossierF + "/Musique/beta 2.mp3"));
+    QVERIFY(f.isVisible());
+  }
+
+  void annulerWhileWaitingCopiesNothing() {
+    FrmMP3& f = Demarrer();
+    Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) { ChoisirOptions(options, "C:"); });
+    bool fermee = true;
+    Quand<FrmInfoCopy>(AnalyseFinie, [&](FrmInfoCopy* copie) {
+      // A close request is ignored: the window ends only through its buttons.
+      copie->close();
+      fermee = !copie->isVisible();
+      copie->ComAnnuleCopie->click();
+    });
+    f.menucopierCD->trigger();
+    QVERIFY(!fermee);
+    QVERIFY(f.isVisible());
+    QCOMPARE(QDir(dossierF + "/Musique").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+  }
+};
+
+QTEST_MAIN(TestFrmMP3Copie)
+#include "test_frmmp3copie.moc"
