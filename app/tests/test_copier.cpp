@@ -1,0 +1,246 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTest>
+
+#include "core/catalogue.h"
+#include "core/demarrage.h"
+#include "platform/sqlite/basesqlite.h"
+#include "settings/reglages.h"
+#include "testsupport/cataloguetest.h"
+#include "testsupport/dossierprogramme.h"
+#include "testsupport/lancercli.h"
+
+namespace {
+
+ExecutionCli Lancer(const QString& dossier, const QStringList& arguments) {
+  return LancerCli(QStringLiteral(CHEMIN_CLI), dossier, QStringList{QStringLiteral("copier")} + arguments);
+}
+
+QStringList Lignes(const QString& catalogue) {
+  BaseSqlite base(catalogue);
+  return LignesCatalogue(base);
+}
+
+// Every entry below a native folder, as relative paths, sorted.
+QStringList Entrees(const QString& dossier) {
+  QStringList entrees;
+  QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entrees << QDir(dossier).relativeFilePath(it.next());
+  entrees.sort();
+  return entrees;
+}
+
+// The source G: in the analysis's order (by title, then path): Intro is catalogued with its
+// size, Intro 2 with another size, and Neuf is there twice with one size.
+struct Piste {
+  const char* Relatif;
+  int Taille;
+};
+const QList<Piste> Pistes = {
+    {"chant.mid", 6}, {"Album/intro.mp3", 10}, {"Album/Intro 2.mp3", 4}, {"Autre/neuf.mp3", 3}, {"neuf.mp3", 3}};
+
+}  // namespace
+
+class TestCopier : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DossierProgramme> dossier;
+  QString dossierG, dossierE;
+  QStringList lignesAvant;
+  QByteArray reglagesAvant;
+
+  QString Catalogue() const { return dossier->Fichier(NomFichierCatalogue); }
+
+  // Nothing of a run is left beside the program: the catalogue's rows and the settings as
+  // they were, no list file.
+  void VerifierRienLaisse() {
+    QCOMPARE(Lignes(Catalogue()), lignesAvant);
+    QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
+    QCOMPARE(QDir(dossier->Chemin()).entryList({"*.tmp"}, QDir::Files), QStringList());
+  }
+
+ private slots:
+  void init() {
+    dossier = std::make_unique<DossierProgramme>();
+    dossierG = dossier->CreerDossier("source G");
+    dossierE = dossier->CreerDossier("disque E");
+    dossier->CreerDossier("disque E/Musique");
+    dossier->EcrireLecteurs({"G: cdrom " + dossierG, "E: fixe " + dossierE, "H: cdrom " + dossier->Fichier("absent")});
+    char remplissage = 'a';
+    for (const Piste& piste : Pistes) EcrireFichier(dossierG + "/" + piste.Relatif, QByteArray(piste.Taille, remplissage++));
+    RemplirCatalogue(Catalogue(), Morceaux({{"INTRO", "[CD]\\Vieux\\intro.mp3", 10, "VIEUX", "MP3"},
+                                            {"Intro 2", "[CD]\\Vieux\\Intro 2.mp3", 5, "VIEUX", "MP3"}}));
+    // Saved options that differ from the command's defaults, which must not be taken.
+    Etat etat;
+    etat.CheminAppli = dossier->Chemin();
+    FormatsParDefaut(etat.Formats);
+    for (int i = 0; i <= etat.Formats.DernierFormat; ++i)
+      etat.Formats.SelFormat[size_t(i)][1] = etat.Formats.ExtFormat[size_t(i)] == "MID" ? 0 : 1;
+    etat.OptionIgnorer = 2;
+    etat.OptionDoublons = 1;
+    etat.SansRepertoires = 1;
+    etat.LecteurDestination = "E:";
+    etat.DossierDestination = "E:\\Ailleurs";
+    QVERIFY(SauverReglages(etat, ReglagesAffichage()));
+    lignesAvant = Lignes(Catalogue());
+    reglagesAvant = Empreinte(dossier->Fichier(NomFichierReglages));
+    QVERIFY(!reglagesAvant.isEmpty());
+  }
+  void cleanup() { dossier.reset(); }
+
+  void printsWhatBecameOfEveryTrack_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("sortie");
+    QTest::addColumn<QStringList>("copies");  // below E:'s folder, the files only
+    QTest::newRow("defaults: every track, with its folders")
+        << QStringList{"G:", "E:\\Musique"}
+        << QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                      "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\Album\\intro.mp3\n"
+                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Album\\Intro 2.mp3\n"
+                      "G:\\Autre\\neuf.mp3\tcopied to E:\\Musique\\Autre\\neuf.mp3\n"
+                      "G:\\neuf.mp3\tcopied to E:\\Musique\\neuf.mp3\n")
+        << QStringList{"Musique/Album/Intro 2.mp3", "Musique/Album/intro.mp3", "Musique/Autre/neuf.mp3",
+                       "Musique/chant.mid", "Musique/neuf.mp3"};
+    QTest::newRow("known titles and repeats left out, no folders")
+        << QStringList{"g:", "E:\\Musique\\", "--ignorer", "1", "--doublons", "1", "--sans-repertoires"}
+        << QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                      "G:\\Album\\intro.mp3\tskipped: known\n"
+                      "G:\\Album\\Intro 2.mp3\tskipped: known\n"
+                      "G:\\Autre\\neuf.mp3\tcopied to E:\\Musique\\neuf.mp3\n"
+                      "G:\\neuf.mp3\tskipped: repeated\n")
+        << QStringList{"Musique/chant.mid", "Musique/neuf.mp3"};
+    QTest::newRow("known title and size, repeats of one size")
+        << QStringList{"G:", "E:\\Musique", "--ignorer", "2", "--doublons", "2"}
+        << QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                      "G:\\Album\\intro.mp3\tskipped: known\n"
+                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Album\\Intro 2.mp3\n"
+                      "G:\\Autre\\neuf.mp3\tcopied to E:\\Musique\\Autre\\neuf.mp3\n"
+                      "G:\\neuf.mp3\tskipped: repeated\n")
+        << QStringList{"Musique/Album/Intro 2.mp3", "Musique/Autre/neuf.mp3", "Musique/chant.mid"};
+    QTest::newRow("formats") << QStringList{"G:", "E:\\Musique", "--formats", "mid,WAV"}
+                             << QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                                           "G:\\Album\\intro.mp3\tskipped: format\n"
+                                           "G:\\Album\\Intro 2.mp3\tskipped: format\n"
+                                           "G:\\Autre\\neuf.mp3\tskipped: format\n"
+                                           "G:\\neuf.mp3\tskipped: format\n")
+                             << QStringList{"Musique/chant.mid"};
+    QTest::newRow("filter, in any letter case")
+        << QStringList{"G:", "E:\\Musique", "--chercher", " inTRO "}
+        << QByteArray("G:\\chant.mid\tskipped: filter\n"
+                      "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\Album\\intro.mp3\n"
+                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Album\\Intro 2.mp3\n"
+                      "G:\\Autre\\neuf.mp3\tskipped: filter\n"
+                      "G:\\neuf.mp3\tskipped: filter\n")
+        << QStringList{"Musique/Album/Intro 2.mp3", "Musique/Album/intro.mp3"};
+    QTest::newRow("a drive's root") << QStringList{"G:", "E:", "--formats", "MID"}
+                                    << QByteArray("G:\\chant.mid\tcopied to E:\\chant.mid\n"
+                                                  "G:\\Album\\intro.mp3\tskipped: format\n"
+                                                  "G:\\Album\\Intro 2.mp3\tskipped: format\n"
+                                                  "G:\\Autre\\neuf.mp3\tskipped: format\n"
+                                                  "G:\\neuf.mp3\tskipped: format\n")
+                                    << QStringList{"chant.mid"};
+    QTest::newRow("renommer: a taken name gets \" 2\"")
+        << QStringList{"G:", "E:\\Musique", "--sans-repertoires", "--existant", "renommer", "--formats", "MP3"}
+        << QByteArray("G:\\chant.mid\tskipped: format\n"
+                      "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\intro.mp3\n"
+                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n"
+                      "G:\\Autre\\neuf.mp3\tcopied to E:\\Musique\\neuf.mp3\n"
+                      "G:\\neuf.mp3\tcopied to E:\\Musique\\neuf 2.mp3\n")
+        << QStringList{"Musique/Intro 2.mp3", "Musique/intro.mp3", "Musique/neuf 2.mp3", "Musique/neuf.mp3"};
+    QTest::newRow("sauter: a taken name is left out")
+        << QStringList{"G:", "E:\\Musique", "--sans-repertoires", "--existant", "sauter", "--formats", "MP3"}
+        << QByteArray("G:\\chant.mid\tskipped: format\n"
+                      "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\intro.mp3\n"
+                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n"
+                      "G:\\Autre\\neuf.mp3\tcopied to E:\\Musique\\neuf.mp3\n"
+                      "G:\\neuf.mp3\tskipped: exists\n")
+        << QStringList{"Musique/Intro 2.mp3", "Musique/intro.mp3", "Musique/neuf.mp3"};
+  }
+  void printsWhatBecameOfEveryTrack() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, sortie);
+    QFETCH(QStringList, copies);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    QCOMPARE(execution.Sortie, sortie);
+    QStringList fichiers;
+    for (const QString& entree : Entrees(dossierE))
+      if (QFileInfo(dossierE + "/" + entree).isFile()) fichiers << entree;
+    QCOMPARE(fichiers, copies);
+    VerifierRienLaisse();
+  }
+
+  void copiesKeepTheirBytes() {
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", dossierE + "/Musique"});
+    QCOMPARE(execution.Code, 0);
+    for (const Piste& piste : Pistes)
+      QCOMPARE(Empreinte(dossierE + "/Musique/" + piste.Relatif), Empreinte(dossierG + "/" + piste.Relatif));
+    QVERIFY(execution.Sortie.startsWith("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"));
+    VerifierRienLaisse();
+  }
+
+  void arreterStopsAtTheFirstTakenName() {
+    EcrireFichier(dossierE + "/Musique/neuf.mp3", "deja la");
+    const QByteArray avant = Empreinte(dossierE + "/Musique/neuf.mp3");
+    const ExecutionCli execution =
+        Lancer(dossier->Chemin(), {"G:", "E:\\Musique", "--sans-repertoires", "--existant", "arreter"});
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(execution.Sortie, QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                                          "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\intro.mp3\n"
+                                          "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n"));
+    QCOMPARE(execution.Erreurs, QString("Copie arrêtée : neuf.mp3 existe déjà\n"));
+    QCOMPARE(Empreinte(dossierE + "/Musique/neuf.mp3"), avant);
+    QCOMPARE(Entrees(dossierE + "/Musique"), QStringList({"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"}));
+    VerifierRienLaisse();
+  }
+
+  void refusesBadArgumentsAndDoesNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("no folder") << QStringList{"G:"};
+    QTest::newRow("three places") << QStringList{"G:", "E:\\Musique", "E:\\Autre"};
+    QTest::newRow("bad drive") << QStringList{"GG", "E:\\Musique"};
+    QTest::newRow("a folder as source") << QStringList{"G:\\Album", "E:\\Musique"};
+    QTest::newRow("ignorer 3") << QStringList{"G:", "E:\\Musique", "--ignorer", "3"};
+    QTest::newRow("ignorer without value") << QStringList{"G:", "E:\\Musique", "--ignorer"};
+    QTest::newRow("doublons text") << QStringList{"G:", "E:\\Musique", "--doublons", "un"};
+    QTest::newRow("unknown format") << QStringList{"G:", "E:\\Musique", "--formats", "MP3,XYZ"};
+    QTest::newRow("no format") << QStringList{"G:", "E:\\Musique", "--formats", ","};
+    QTest::newRow("bad existant") << QStringList{"G:", "E:\\Musique", "--existant", "ecraser"};
+    QTest::newRow("unknown option") << QStringList{"G:", "E:\\Musique", "--vite"};
+    QTest::newRow("native folder on no drive") << QStringList{"G:", "/"};
+  }
+  void refusesBadArgumentsAndDoesNothing() {
+    QFETCH(QStringList, arguments);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
+    QCOMPARE(execution.Code, 2);
+    QCOMPARE(execution.Sortie, QByteArray());
+    QVERIFY(!execution.Erreurs.isEmpty());
+    QCOMPARE(Entrees(dossierE), QStringList({"Musique"}));
+    VerifierRienLaisse();
+  }
+
+  void failuresExitOneWithAFrenchMessage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("debut");
+    QTest::newRow("missing source drive") << QStringList{"Z:", "E:\\Musique"} << "Le lecteur Z: n'existe pas";
+    QTest::newRow("missing folder") << QStringList{"G:", "E:\\Absent"} << "Dossier de destination E:\\Absent : ";
+    QTest::newRow("source without disc") << QStringList{"H:", "E:\\Musique"} << "Erreur ! ";
+  }
+  void failuresExitOneWithAFrenchMessage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, debut);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(execution.Sortie, QByteArray());
+    QVERIFY2(execution.Erreurs.startsWith(debut), qPrintable(execution.Erreurs));
+    QCOMPARE(Entrees(dossierE), QStringList({"Musique"}));
+    VerifierRienLaisse();
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCopier)
+#include "test_copier.moc"
