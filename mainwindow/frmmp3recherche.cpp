@@ -6,6 +6,7 @@
 #include "compare/frmrechcd.h"
 #include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
+#include "platform/lecteurs/lecteurs.h"
 #include "scan/lecteurslist.h"
 
 // The search of a new CD for the tracks already catalogued.
@@ -15,11 +16,13 @@ void FrmMP3::ConnecterRecherche() { connect(menuRechCD, &QAction::triggered, thi
 void FrmMP3::menuRechCD_Click() {
   const QString precedent = etat.LecteurCD;
   etat.Abandon = 1;
-  {
+  try {
     // Made afresh for each use, with the search's own texts.
     FrmRechCD choix(etat, *this);
     choix.DriveRech->ChoisirLecteur(etat.LecteurCD);
     choix.exec();
+  } catch (const ErreurES&) {
+    // The drives could not be listed: there is nothing to choose, the search does not start.
   }
   repaint();
   if (etat.Abandon == 1) return;
