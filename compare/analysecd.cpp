@@ -227,7 +227,13 @@ QString AnalyserCD(Etat& etat, Utilisateur& utilisateur, ReceveurAnalyse& receve
 
   ListeAnalyse liste;
   if (!LireCD(etat, utilisateur, liste)) return {};
-  liste.Trier();
+  // The window keeps painting while a large CD is sorted.
+  const QString texteTri = TexteAnalyse + QStringLiteral(" 100%");
+  if (!liste.Trier([&] {
+        utilisateur.Progression(texteTri, 100);
+        return etat.Abandon != 1;
+      }))
+    return {};
 
   Comparaison comparaison(etat, utilisateur);
   if (!comparaison.Preparer()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtGlobal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ class ListeAnalyse {
  public:
   void Vider();
   void Ajouter(MorceauAnalyse morceau);
-  // Sorts what was added; each text is turned into UTF-8 once, before the sort.
-  void Trier();
+  // Sorts what was added; each text is turned into UTF-8 once, before the sort. `patienter`
+  // is called about every 50 ms while it lasts (a window repaints there); false stops the
+  // sort, which then gives false and leaves the order undefined.
+  bool Trier(const std::function<bool()>& patienter = {});
 
   qsizetype Nombre() const { return qsizetype(morceaux.size()); }
   // The i-th track in order (after Trier).

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <memory>
+#include <string>
 #include <sqlite3.h>
 
 class BaseSqlite;
@@ -23,7 +24,10 @@ class QuestionCatalogue {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
   };
   void Verifier(int code);
+  void Preparer();
 
   BaseSqlite& base;
+  const std::string sql;
   std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
+  bool aRefaire = false;
 };

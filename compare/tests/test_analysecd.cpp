@@ -10,6 +10,7 @@
 #include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "core/morceau.h"
+#include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 #include "scan/cataloguercd.h"
 #include "scan/listerfichiers.h"
@@ -453,6 +454,52 @@ class TestAnalyseCD : public QObject {
     QCOMPARE(etat->AnalyseTerminee, 0);
     QCOMPARE(apres, QStringList());
     QVERIFY(receveur.Morceaux.size() < 5);
+    VerifierRienEcrit();
+  }
+
+  // Another program takes the table away in the middle of the filtering: the lookup fails,
+  // and Retry asks that same lookup again once the table is back.
+  void lookupFailureIsRetried_data() {
+    QTest::addColumn<bool>("reessayer");
+    QTest::newRow("Retry") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void lookupFailureIsRetried() {
+    QFETCH(bool, reessayer);
+    for (int i = 1; i <= 5; ++i) Fichier(QString("p%1.mp3").arg(i), 4);
+    Ouvrir(Morceaux({{"P2", "[CD]\\p2.mp3", 4, "VIEUX", "MP3"}, {"P4", "[CD]\\p4.mp3", 9, "VIEUX", "MP3"}}));
+    BaseSqlite autre(dossier->Fichier(NomFichierCatalogue));
+    bool ote = false, fait = false;
+    Utilisateur2 utilisateur;
+    utilisateur.SurProgression = [&](const QString& texte, int) {
+      if (fait || !texte.startsWith("Filtrage")) return;
+      autre.Executer("ALTER TABLE Listdonnees RENAME TO Ailleurs");
+      ote = fait = true;
+    };
+    const auto remettre = [&] {
+      if (ote) autre.Executer("ALTER TABLE Ailleurs RENAME TO Listdonnees");
+      ote = false;
+    };
+    utilisateur.AvantErreur = [&] {
+      if (reessayer) remettre();
+    };
+    utilisateur.Erreurs = {reessayer};
+    Receveur receveur;
+    const QString resume = Analyser(ModeRecherche, utilisateur, receveur);
+    QCOMPARE(utilisateur.Demandes.size(), 1);
+    QVERIFY(utilisateur.Demandes[0].startsWith("Erreur ! | "));
+    remettre();
+    if (!reessayer) {
+      QCOMPARE(resume, QString());
+      QCOMPARE(etat->Abandon.load(), 1);
+      QCOMPARE(receveur.Morceaux.size(), 1);
+      return;
+    }
+    QCOMPARE(receveur.Chemins(), (QStringList{"G:\\p1.mp3", "G:\\p2.mp3", "G:\\p3.mp3", "G:\\p4.mp3", "G:\\p5.mp3"}));
+    QCOMPARE(receveur.Statuts, (QList<StatutMorceau>{StatutMorceau::Nouveau, StatutMorceau::TitreEtTailleConnus,
+                                                     StatutMorceau::Nouveau, StatutMorceau::TitreConnu,
+                                                     StatutMorceau::Nouveau}));
+    QVERIFY(resume.contains("Méthode 1 : 3 nouveaux morceaux (12 Octets) sur 5 - 2 morceaux"));
     VerifierRienEcrit();
   }
 
