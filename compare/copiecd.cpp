@@ -136,10 +136,16 @@ void Copie::CreerDossiers(const QStringList& dossiers) {
   }
 }
 
-// The source's drive must be there: a disc taken out, or a drive's folder gone, is "not
-// ready" rather than a missing file.
+// The source's drive must be there: a disc taken out, a drive's folder gone or a stick
+// pulled out (its letter no longer listed) is "not ready" rather than a missing file.
 QString Copie::SourceNative(const QString& source) {
-  const QString racine = etat.Fso->CheminNatif(source.left(2) + QLatin1Char('\\'));
+  QString racine;
+  try {
+    racine = etat.Fso->CheminNatif(source.left(2) + QLatin1Char('\\'));
+  } catch (const ErreurES& erreur) {
+    if (erreur.Numero == PeripheriqueIndisponible) LeverErreurES(DisqueNonPret);
+    throw;
+  }
   if (!QFileInfo(racine).isDir()) LeverErreurES(DisqueNonPret);
   return etat.Fso->CheminNatif(source);
 }

@@ -534,13 +534,20 @@ class TestCopieCD : public QObject {
     }
   }
 
+  void aSourceDriveNotThereIsNotReadyThenMappedAgain_data() {
+    QTest::addColumn<bool>("lettreOubliee");
+    QTest::newRow("its folder is gone") << false;
+    QTest::newRow("its letter is no longer listed") << true;
+  }
   void aSourceDriveNotThereIsNotReadyThenMappedAgain() {
+    QFETCH(bool, lettreOubliee);
     Banc banc;
     const QList<MorceauAnalyse> coches{banc.Piste("Album\\a.mp3")};
     banc.Cocher(coches, 1);
     // The disc is taken out; it comes back where the system mounts it now.
     const QString ailleurs = banc.dossier.Chemin() + "cd-remonte";
     QVERIFY(QDir().rename(banc.Source, ailleurs));
+    if (lettreOubliee) banc.dossier.EcrireLecteurs({"E: fixe " + banc.Disque});
     UtilisateurCopie utilisateur;
     utilisateur.Erreurs << true;
     utilisateur.AvantErreur = [&](const QString&) { banc.EcrireLecteurs(ailleurs); };
