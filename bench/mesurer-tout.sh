@@ -130,3 +130,6 @@ echo "== cataloguing: tunevault-cli cataloguer beside its floor, 20,000 and 200,
 
 echo "== searching a new CD: tunevault-cli chercher beside its floor, 20,000 and 200,000 files against 1,010,000 rows"
 "$build/bench/bench_chercher.sh" "$build"
+
+echo "== cataloguing with the pooled title reading: fixed and CD-ROM drive, warm and cold, beside the floor"
+"$build/bench/bench_cataloguer_parallele.sh" "$build"

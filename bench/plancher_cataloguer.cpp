@@ -2,8 +2,9 @@
 // A walk of the tree (readdir, the default extensions), then for each audio file one open,
 // one fstat for its size, two 4 KiB positioned reads (start and end) and one close, then one
 // transaction appending a row per file to the indexed table Listdonnees through our own
-// AjoutMorceaux, with a fixed title. Each pass runs twice, warm; the second counts.
-// Usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer]
+// AjoutMorceaux, with a fixed title. Each pass runs twice, warm; the second counts. With
+// --froid it runs once, for a caller that dropped the system's caches just before.
+// Usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer] [--froid]
 //   Without --remplacer each pass starts from a new empty catalogue at CATALOGUE; with it the
 //   transaction first deletes the rows of NOMCD from the catalogue there (a re-scan's share).
 #include <dirent.h>
@@ -116,17 +117,18 @@ int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   if (arguments.size() < 4) {
-    std::fprintf(stderr, "usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer]\n");
+    std::fprintf(stderr, "usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer] [--froid]\n");
     return 2;
   }
   const std::string racine = arguments[1].toStdString();
   const bool remplacer = arguments.contains(QStringLiteral("--remplacer"));
+  const int passes = arguments.contains(QStringLiteral("--froid")) ? 1 : 2;
   TableFormats formats;
   FormatsParDefaut(formats);
   QSet<QByteArray> extensions;
   for (int i = 0; i <= formats.DernierFormat; ++i) extensions.insert(formats.ExtFormat[i].toLatin1());
   Mesure mesure;
-  for (int passe = 0; passe < 2; ++passe) {
+  for (int passe = 0; passe < passes; ++passe) {
     if (!remplacer)
       for (const char* suffixe : {"", "-wal", "-shm"}) QFile::remove(arguments[2] + QLatin1String(suffixe));
     mesure = Passe(racine, arguments[2], arguments[3], remplacer, extensions);
