@@ -1,6 +1,7 @@
 #include "scan/lectureparallele.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -29,13 +30,17 @@ struct Resultat {
 };
 
 // The hand-off between the calling thread and the workers, for one reading. Paths are
-// numbered in input order; result n waits in slot n % size until the calling thread takes
-// it. A path is handed out only while its slot is free, which bounds the read-ahead.
+// numbered in input order and handed out in batches (a worker takes a batch at a time, so
+// the locking and waking cost is paid once per batch, not per file); result n waits in slot
+// n % size until the calling thread takes it. A path is handed out only while its slot is
+// free, which bounds the read-ahead.
 class Relais {
  public:
+  static constexpr int Lot = 16;
+
   Relais(int avance, const LectureParallele::Lecteur& lire) : lire(lire), cases(size_t(avance)) {}
 
-  // Stops the workers: none takes another path, each finishes the file it is reading.
+  // Stops the workers: none takes another batch, each finishes the file it is reading.
   ~Relais() {
     {
       const std::lock_guard verrou(garde);
@@ -58,34 +63,43 @@ class Relais {
   }
   bool SansFils() const { return fils.empty(); }
 
-  bool Place() const { return donnes - pris < qint64(cases.size()); }
+  // Room for a whole batch more, `nonRecus` results being taken but not yet received.
+  bool Place(qsizetype nonRecus) const { return donnes + Lot <= pris - nonRecus + qint64(cases.size()); }
+  // Paths handed out whose results the calling thread has not taken yet.
   qint64 EnCours() const { return donnes - pris; }
 
-  void Donner(LectureParallele::Demande demande) {
+  void Donner(std::vector<LectureParallele::Demande> lot) {
+    if (lot.empty()) return;
+    const qint64 premier = donnes;
+    donnes += qint64(lot.size());
     {
       const std::lock_guard verrou(garde);
-      aLire.push_back({donnes, std::move(demande)});
+      if (arret) return;
+      aLire.push_back({premier, std::move(lot)});
     }
-    ++donnes;
     travail.notify_one();
   }
 
-  // The next result in input order, waiting at most `attente`; nothing when it is late.
-  std::optional<Resultat> Prendre(std::chrono::milliseconds attente) {
-    Resultat& suivant = cases[size_t(pris % qint64(cases.size()))];
+  // The next results in input order, as many as are ready one after the other, waiting at
+  // most `attente` for the first; none when it is late.
+  void Prendre(std::chrono::milliseconds attente, std::deque<Resultat>& prets) {
+    const auto taille = qint64(cases.size());
     std::unique_lock verrou(garde);
-    if (!pret.wait_for(verrou, attente, [&] { return suivant.Pret; })) return std::nullopt;
-    Resultat resultat = std::move(suivant);
-    suivant = Resultat{};
-    ++pris;
+    if (!pret.wait_for(verrou, attente, [&] { return cases[size_t(pris % taille)].Pret; })) return;
+    while (pris < donnes) {
+      Resultat& suivant = cases[size_t(pris % taille)];
+      if (!suivant.Pret) break;
+      prets.push_back(std::move(suivant));
+      suivant = Resultat{};
+      ++pris;
+    }
     attendu = pris;
-    return resultat;
   }
 
  private:
   struct Tache {
-    qint64 Numero = 0;
-    LectureParallele::Demande Demande;
+    qint64 Premier = 0;  // the number of the batch's first path
+    std::vector<LectureParallele::Demande> Demandes;
   };
 
   void Travailler() {
@@ -98,31 +112,44 @@ class Relais {
         tache = std::move(aLire.front());
         aLire.pop_front();
       }
-      Resultat resultat;
-      try {
-        resultat.Lu = LireUn(lire, tache.Demande);
-      } catch (...) {
-        resultat.Echec = std::current_exception();
+      for (size_t i = 0; i < tache.Demandes.size() && !arretDemande.load(std::memory_order_relaxed); ++i) {
+        Resultat resultat;
+        try {
+          resultat.Lu = LireUn(lire, tache.Demandes[i]);
+        } catch (...) {
+          resultat.Echec = std::current_exception();
+        }
+        resultat.Chemin = std::move(tache.Demandes[i].Chemin);
+        resultat.Pret = true;
+        const bool echec = bool(resultat.Echec);
+        // Each result is given as soon as it is read: a slow file holds back only itself.
+        const qint64 numero = tache.Premier + qint64(i);
+        bool reveiller;
+        {
+          const std::lock_guard verrou(garde);
+          reveiller = numero == attendu;
+          cases[size_t(numero % qint64(cases.size()))] = std::move(resultat);
+        }
+        // Only the result the calling thread waits for needs to wake it.
+        if (reveiller) pret.notify_one();
+        // A failure ends the batch: what follows it is never looked at.
+        if (echec) break;
       }
-      resultat.Chemin = std::move(tache.Demande.Chemin);
-      resultat.Pret = true;
-      bool reveiller;
-      {
-        const std::lock_guard verrou(garde);
-        reveiller = tache.Numero == attendu;
-        cases[size_t(tache.Numero % qint64(cases.size()))] = std::move(resultat);
-      }
-      // Only the result the calling thread waits for needs to wake it.
-      if (reveiller) pret.notify_one();
     }
   }
 
+ public:
+  // Tells the workers to stop within the file they are reading, before the destructor joins.
+  void Arreter() { arretDemande = true; }
+
+ private:
   const LectureParallele::Lecteur& lire;
   std::mutex garde;
   std::condition_variable travail, pret;
   std::deque<Tache> aLire;
   std::vector<Resultat> cases;
   bool arret = false;
+  std::atomic<bool> arretDemande{false};
   qint64 attendu = 0;  // the number of the result the calling thread waits for
   std::vector<std::thread> fils;
   // Only the calling thread touches these.
@@ -141,7 +168,7 @@ int LectureParallele::FilsParDefaut() {
 }
 
 LectureParallele::LectureParallele(int fils, Lecteur lire, int rythmeMs)
-    : fils(std::clamp(fils, 1, FilsMax)), avance(std::max(1, 8 * this->fils)), lire(std::move(lire)),
+    : fils(std::clamp(fils, 1, FilsMax)), avance(this->fils == 1 ? 1 : 4 * Relais::Lot * this->fils), lire(std::move(lire)),
       rythmeMs(std::max(1, rythmeMs)) {}
 
 bool LectureParallele::LireEnSerie(const Source& source, const Recevoir& recevoir, const Patienter&) const {
@@ -158,20 +185,38 @@ bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, cons
   Relais relais(avance, lire);
   relais.Demarrer(fils);
   if (relais.SansFils()) return LireEnSerie(source, recevoir, patienter);
+  // Whatever way this leaves, the workers stop at the file they are reading.
+  struct Arret {
+    Relais& relais;
+    ~Arret() { relais.Arreter(); }
+  } arret{relais};
   bool finSource = false;
+  std::deque<Resultat> prets;
   for (;;) {
-    while (!finSource && relais.Place()) {
-      Demande demande;
-      if (source(demande)) relais.Donner(std::move(demande));
-      else finSource = true;
+    while (!finSource && relais.Place(qsizetype(prets.size()))) {
+      std::vector<Demande> lot;
+      lot.reserve(Relais::Lot);
+      while (lot.size() < size_t(Relais::Lot)) {
+        Demande demande;
+        if (!source(demande)) {
+          finSource = true;
+          break;
+        }
+        lot.push_back(std::move(demande));
+      }
+      relais.Donner(std::move(lot));
     }
-    if (relais.EnCours() == 0) return true;
-    std::optional<Resultat> resultat = relais.Prendre(std::chrono::milliseconds(rythmeMs));
-    if (!resultat) {
-      if (!patienter()) return false;
-      continue;
+    if (prets.empty()) {
+      if (relais.EnCours() == 0) return true;
+      relais.Prendre(std::chrono::milliseconds(rythmeMs), prets);
+      if (prets.empty()) {
+        if (!patienter()) return false;
+        continue;
+      }
     }
-    if (resultat->Echec) std::rethrow_exception(resultat->Echec);
-    if (!recevoir(resultat->Chemin, resultat->Lu)) return false;
+    const Resultat resultat = std::move(prets.front());
+    prets.pop_front();
+    if (resultat.Echec) std::rethrow_exception(resultat.Echec);
+    if (!recevoir(resultat.Chemin, resultat.Lu)) return false;
   }
 }
