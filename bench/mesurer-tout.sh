@@ -132,4 +132,4 @@ echo "== searching a new CD: tunevault-cli chercher beside its floor, 20,000 and
 "$build/bench/bench_chercher.sh" "$build"
 
 echo "== cataloguing with the pooled title reading: fixed and CD-ROM drive, warm and cold, beside the floor"
-"$build/bench/bench_cataloguer_parallele.sh" "$build"
+"$(dirname "${BASH_SOURCE[0]}")/bench_cataloguer_parallele.sh" "$build"
