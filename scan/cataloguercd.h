@@ -11,6 +11,9 @@ inline const QString TexteAnalyse = QStringLiteral("Analyse des morceaux en cour
 // drive is walked and its titles read first, then the old rows' deletion and the new rows are
 // one short transaction; Cancel at any error leaves the catalogue as it was; Retry starts the
 // reading again from the walk, or the writing again from the rows read. Returns the number of
-// rows stored (0 when nothing changed). Throws ErreurSqlite (SQLITE_READONLY) for a catalogue
+// rows stored (0 when nothing changed). The titles of a fixed, removable or network drive are
+// read by a pool of threads (LectureParallele), a CD-ROM drive's one file at a time; either
+// way the rows, the long-name questions and the progress follow the walk's order on the
+// calling thread, and Cancel stops every reader before this returns. Throws ErreurSqlite (SQLITE_READONLY) for a catalogue
 // that cannot change.
 int CataloguerCD(Etat& etat, Utilisateur& utilisateur);
