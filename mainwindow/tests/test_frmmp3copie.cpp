@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QProgressBar>
 #include <QTimer>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 #include "compare/arbredossiers.h"
 #include "compare/frmcdcopy.h"
@@ -215,6 +218,40 @@ class TestFrmMP3Copie : public QObject {
     QCOMPARE(Empreinte(dossierF + "/Musique/beta copie.mp3"), Empreinte(dossier->Chemin() + "cd E/beta.mp3"));
     QVERIFY(!QFileInfo::exists(dossierF + "/Musique/beta 2.mp3"));
     QVERIFY(f.isVisible());
+  }
+
+  // The window's own events run during the copy: its bar moves, and a click on "Annuler"
+  // stops the copy inside a large file, which leaves nothing behind.
+  void annulerInsideALargeFileStopsTheCopy() {
+    FrmMP3& f = Demarrer();
+    const QString grand = dossier->Chemin() + "cd E/aaa grand.mp3";
+    EcrireFichier(grand);
+    const int descripteur = ::open(QFile::encodeName(grand).constData(), O_WRONLY);
+    QVERIFY(descripteur >= 0);
+    QCOMPARE(::ftruncate(descripteur, 512 << 20), 0);
+    ::close(descripteur);
+    Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) { ChoisirOptions(options, "E:"); });
+    QString texte;
+    int barre = -1;
+    bool barreVisible = false;
+    Quand<FrmInfoCopy>(AnalyseFinie, [&](FrmInfoCopy* copie) {
+      Quand<FrmInfoCopy>(
+          [](FrmInfoCopy* c) { return c->LabelInfoCopy->text().contains("grand") && c->BarreProgression->value() > 0; },
+          [&](FrmInfoCopy* c) {
+            texte = c->LabelInfoCopy->text();
+            barre = c->BarreProgression->value();
+            barreVisible = c->BarreProgression->isVisible();
+            QTest::mouseClick(c->ComAnnuleCopie, Qt::LeftButton);
+          });
+      copie->CommandCopier->click();
+    });
+    f.menucopierCD->trigger();
+    QCOMPARE(texte, QString("Copie de E:\\aaa grand.mp3\r\n\nAaa grand"));
+    QVERIFY(barreVisible);
+    QVERIFY(barre > 0 && barre < 100);
+    QVERIFY(f.isVisible());
+    QCOMPARE(etat->Abandon.load(), 1);
+    QCOMPARE(QDir(dossierF + "/Musique").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
   }
 
   void annulerWhileWaitingCopiesNothing() {
