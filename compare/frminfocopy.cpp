@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "compare/copiecd.h"
 #include "compare/geometrieresultats.h"
@@ -196,6 +197,7 @@ void FrmInfoCopy::AttendreBouton() {
 
 void FrmInfoCopy::Executer(Utilisateur& u) {
   utilisateur = &u;
+  const auto fin = qScopeGuard([this] { utilisateur = nullptr; });
   analyseFinie = copieEnCours = fermeture = false;
   ListInfocopy->clear();
   ListInfocopy->setEnabled(true);
@@ -210,28 +212,20 @@ void FrmInfoCopy::Executer(Utilisateur& u) {
   const QString resume = AnalyserCD(etat, u, *this);
   emit AnalyseFinie();
   BarreProgression->hide();
-  if (etat.Abandon == 1) {
-    utilisateur = nullptr;
-    return;
-  }
+  if (etat.Abandon == 1) return;
   analyseFinie = true;
   MontrerTexte(resume);
   ComAnnuleCopie->setEnabled(true);
+  // With no track found there is nothing to copy: straight to the closing state.
   if (etat.NbMorceaux != 0) {
     ActualiserCommandCopier();
     AttendreBouton();
-    if (etat.Abandon == 1) {
-      utilisateur = nullptr;
-      return;
-    }
+    if (etat.Abandon == 1) return;
     Copier(u);
-    if (etat.Abandon == 1) {
-      utilisateur = nullptr;
-      return;
-    }
+    // A cancelled copy shows no end summary and no closing state.
+    if (etat.Abandon == 1) return;
   }
   Terminer();
-  utilisateur = nullptr;
 }
 
 void FrmInfoCopy::Copier(Utilisateur& u) {
