@@ -133,3 +133,6 @@ echo "== searching a new CD: tunevault-cli chercher beside its floor, 20,000 and
 
 echo "== cataloguing with the pooled title reading: fixed and CD-ROM drive, warm and cold, beside the floor"
 "$(dirname "${BASH_SOURCE[0]}")/bench_cataloguer_parallele.sh" "$build"
+
+echo "== copying a new CD: CopierCD beside cp -r, 2,000 files of 1 MiB, same file system, warm cache"
+"$build/bench/bench_copier.sh" "$build"
