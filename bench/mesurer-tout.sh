@@ -135,4 +135,4 @@ echo "== cataloguing with the pooled title reading: fixed and CD-ROM drive, warm
 "$(dirname "${BASH_SOURCE[0]}")/bench_cataloguer_parallele.sh" "$build"
 
 echo "== copying a new CD: CopierCD beside cp -r, 2,000 files of 1 MiB, same file system, warm cache"
-"$build/bench/bench_copier.sh" "$build"
+"$(dirname "${BASH_SOURCE[0]}")/bench_copier.sh" "$build"
