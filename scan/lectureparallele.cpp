@@ -62,6 +62,8 @@ class Relais {
     }
   }
   bool SansFils() const { return fils.empty(); }
+  // Tells the workers to stop after the file each is reading, before the destructor joins.
+  void Arreter() { arretDemande = true; }
 
   // Room for a whole batch more, `nonRecus` results being taken but not yet received.
   bool Place(qsizetype nonRecus) const { return donnes + Lot <= pris - nonRecus + qint64(cases.size()); }
@@ -138,11 +140,6 @@ class Relais {
     }
   }
 
- public:
-  // Tells the workers to stop within the file they are reading, before the destructor joins.
-  void Arreter() { arretDemande = true; }
-
- private:
   const LectureParallele::Lecteur& lire;
   std::mutex garde;
   std::condition_variable travail, pret;
