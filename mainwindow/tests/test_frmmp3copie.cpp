@@ -147,13 +147,21 @@ class TestFrmMP3Copie : public QObject {
     QFETCH(QString, source);
     QFETCH(QString, lecteurApres);
     FrmMP3& f = Demarrer();
+    QFont police = f.List1->font();
+    police.setItalic(true);
+    f.List1->setFont(police);
+    QPalette couleurs = f.List1->palette();
+    couleurs.setColor(QPalette::Base, QColor(250, 240, 200));
+    f.List1->setPalette(couleurs);
     Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) { ChoisirOptions(options, source); });
-    bool principaleCachee = false, sansParent = false;
+    bool principaleCachee = false, sansParent = false, apparence = false;
     QStringList lignes, coches;
     QString lecteurPendant, resumeFin;
     Quand<FrmInfoCopy>(AnalyseFinie, [&](FrmInfoCopy* copie) {
       principaleCachee = !f.isVisible();
       sansParent = !copie->parentWidget();
+      apparence = copie->ListInfocopy->font().italic() &&
+                  copie->ListInfocopy->palette().color(QPalette::Base) == QColor(250, 240, 200);
       lecteurPendant = etat->LecteurCD;
       lignes = Lignes(copie->ListInfocopy);
       coches = Coches(copie->ListInfocopy);
@@ -167,6 +175,7 @@ class TestFrmMP3Copie : public QObject {
 
     QVERIFY(principaleCachee);
     QVERIFY(sansParent);
+    QVERIFY(apparence);
     QCOMPARE(lecteurPendant, source);
     QCOMPARE(lignes, QStringList({"Alpha", "Beta", "Gamma"}));
     QCOMPARE(coches, QStringList({"Beta", "Gamma"}));
