@@ -155,8 +155,6 @@ void FrmInfoCopy::MorceauCopie(const MorceauAnalyse& morceau, DecisionCopie deci
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   // The engine counts the ticks it gives.
   item->setCheckState(decision == DecisionCopie::Coche ? Qt::Checked : Qt::Unchecked);
-  // The filtering has begun: the analysis can be cancelled from here on.
-  ComAnnuleCopie->setEnabled(true);
 }
 
 void FrmInfoCopy::BasculerCoche(int ligne) {
@@ -205,8 +203,8 @@ void FrmInfoCopy::Executer(Utilisateur& u) {
   ComAnnuleCopie->setDefault(false);
   LabelInfoCopy->setText(TexteLectureCopie);
   LabelInfoCopy->repaint();
-  // Nothing can be cancelled while the drive is walked and the titles read.
-  ComAnnuleCopie->setEnabled(false);
+  // A whole disk takes long to walk and read: the analysis can be cancelled from the start.
+  ComAnnuleCopie->setEnabled(true);
   CommandCopier->setEnabled(false);
   etat.ModeAnalyse = ModeCopie;
   const QString resume = AnalyserCD(etat, u, *this);
