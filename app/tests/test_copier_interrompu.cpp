@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <sys/types.h>
@@ -52,6 +51,14 @@ QStringList Partiels(const QString& dossier) {
   for (const QString& nom : Noms(dossier))
     if (nom.contains(MarquePartiel)) partiels << nom;
   return partiels;
+}
+
+// The bytes of the entries of a folder that are not among `avant`.
+qint64 OctetsNouveaux(const QString& dossier, const QStringList& avant) {
+  qint64 octets = 0;
+  for (const QString& nom : Noms(dossier))
+    if (!avant.contains(nom)) octets += QFileInfo(dossier + "/" + nom).size();
+  return octets;
 }
 
 }  // namespace
@@ -120,24 +127,24 @@ class TestCopierInterrompu : public QObject {
     const QByteArray reglagesAvant = Empreinte(dossier->Fichier(NomFichierReglages));
     const QStringList arguments = QStringList{"copier", "G:", "E:\\Musique"} + options;
 
+    // Killed once the track's data is being written and has grown, short of the whole: the
+    // command is inside the file. Whatever new entry the data goes to is watched, so that a
+    // copy written straight under the track's name is caught below rather than missed here.
+    const QStringList avant = Noms(dossierCible);
     QProcess commande;
     commande.setWorkingDirectory(dossier->Chemin());
     commande.start(QStringLiteral(CHEMIN_CLI), arguments);
     QVERIFY(commande.waitForStarted());
-    // Killed once its temporary file is there and has grown: the command is inside the file.
-    qint64 vu = -1;
+    qint64 vu = 0;
     QElapsedTimer attente;
     attente.start();
     for (;;) {
-      const QStringList partiels = Partiels(dossierCible);
-      if (!partiels.isEmpty()) {
-        const qint64 taille = QFileInfo(dossierCible + "/" + partiels.first()).size();
-        if (vu > 0 && taille > vu) break;
-        if (taille > 0 && vu <= 0) vu = taille;
-      }
-      if (commande.state() == QProcess::NotRunning || attente.elapsed() > 60000)
-        QFAIL("the copy ended before a temporary file of the track was seen growing");
-      QThread::usleep(500);
+      const qint64 ecrits = OctetsNouveaux(dossierCible, avant);
+      if (vu > 0 && ecrits > vu && ecrits < TailleGrand) break;
+      if (vu == 0) vu = ecrits;
+      // Waiting a millisecond for its end is also the pause between two looks.
+      if (commande.waitForFinished(1) || attente.elapsed() > 60000)
+        QFAIL("the copy ended before its data was seen growing in the track's folder");
     }
     QCOMPARE(::kill(pid_t(commande.processId()), SIGKILL), 0);
     QVERIFY(commande.waitForFinished());
@@ -155,7 +162,7 @@ class TestCopierInterrompu : public QObject {
     }
     if (dejaLa) attendus << "grand.mp3";
     attendus.sort();
-    QCOMPARE(Noms(dossierCible), attendus);
+    QCOMPARE(Noms(dossierCible).join(" | "), attendus.join(" | "));
     QCOMPARE(Empreinte(ancien), empreinteAncien);
     QCOMPARE(Lignes(), lignesAvant);
     QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
