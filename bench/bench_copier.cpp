@@ -3,7 +3,9 @@
 // tree, warm cache; the sync and the removal of each copy are left out of the times. The
 // analysis before the copy is timed apart. Beside them, the file copy alone (CopierFichierNatif
 // over the same files, by the kernel and by reads and writes) tells what the engine around it
-// costs. Usage: bench_copier FOLDER [RUNS]   (default 5 runs each)
+// costs, and the plainest copies (straight to the name as cp does, or through a temporary
+// name renamed) what the temporary name alone costs.
+// Usage: bench_copier FOLDER [RUNS]   (default 5 runs of each)
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +18,8 @@
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "compare/analysecd.h"
@@ -147,6 +151,36 @@ double CopierFichiers(const QString& source, const QString& destination, bool pa
   return Millisecondes(chrono);
 }
 
+// The same files copied the plainest way: straight to the final name as cp does, or through
+// a temporary name renamed without replacing as CopierFichierNatif does, with nothing else
+// (no follow-up, no date, no checks): what the temporary name alone costs.
+double CopierAuPlusSimple(const QString& source, const QString& destination, bool parTemporaire) {
+  QStringList fichiers;
+  QDirIterator it(source, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) fichiers << it.next();
+  fichiers.sort();
+  QElapsedTimer chrono;
+  chrono.start();
+  QString dossierFait;
+  for (const QString& fichier : fichiers) {
+    const QByteArray cible = QFile::encodeName(destination + QLatin1Char('/') + QDir(source).relativeFilePath(fichier));
+    const QByteArray dossier = cible.left(cible.lastIndexOf('/'));
+    if (dossier != dossierFait) ::mkdir(dossier.constData(), 0777);
+    dossierFait = QString::fromUtf8(dossier);
+    const QByteArray ecrit = parTemporaire ? dossier + "/.partiel-" + cible.mid(dossier.size() + 1) : cible;
+    const int entree = ::open(QFile::encodeName(fichier).constData(), O_RDONLY | O_CLOEXEC);
+    const int sortieFd = ::open(ecrit.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (entree < 0 || sortieFd < 0) qFatal("cannot open %s", fichier.toUtf8().constData());
+    while (::copy_file_range(entree, nullptr, sortieFd, nullptr, size_t(1) << 30, 0) > 0) {
+    }
+    ::close(entree);
+    if (::close(sortieFd) != 0) qFatal("close failed");
+    if (parTemporaire && ::renameat2(AT_FDCWD, ecrit.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) != 0)
+      qFatal("rename failed");
+  }
+  return Millisecondes(chrono);
+}
+
 void Ligne(const QString& nom, const Temps& temps, const Temps& reference) {
   sortie << QStringLiteral("  %1 : best %2 ms, median %3 ms, %4 x cp -r (best), %5 x (median)\n")
                 .arg(nom, -34)
@@ -209,7 +243,7 @@ int main(int argc, char* argv[]) {
                 .arg(analyse.ms[0], 0, 'f', 0);
   sortie.flush();
 
-  Temps notre, cp, noyau, lectures;
+  Temps notre, cp, noyau, lectures, direct, parTemporaire;
   qint64 appels = 0;
   const auto copieCD = [&] {
     etat.Abandon = 0;
@@ -231,8 +265,11 @@ int main(int argc, char* argv[]) {
   };
   const auto copieNoyau = [&] { noyau.ms.push_back(CopierFichiers(source, destination, true)); };
   const auto copieLectures = [&] { lectures.ms.push_back(CopierFichiers(source, destination, false)); };
-  const std::vector<std::function<void()>> copies = {copieCD, copieCp, copieNoyau, copieLectures};
-  // Each run starts with another of the four, so none always follows the same one.
+  const auto copieDirecte = [&] { direct.ms.push_back(CopierAuPlusSimple(source, destination, false)); };
+  const auto copieTemporaire = [&] { parTemporaire.ms.push_back(CopierAuPlusSimple(source, destination, true)); };
+  const std::vector<std::function<void()>> copies = {copieCD,       copieCp,     copieNoyau,
+                                                     copieLectures, copieDirecte, copieTemporaire};
+  // Each run starts with another of the copies, so none always follows the same one.
   for (int i = 0; i < essais; ++i)
     for (size_t j = 0; j < copies.size(); ++j) {
       Vider(destination);
@@ -244,6 +281,8 @@ int main(int argc, char* argv[]) {
   Ligne(QStringLiteral("CopierCD (at most 1.2)"), notre, cp);
   Ligne(QStringLiteral("CopierFichierNatif, copy_file_range"), noyau, cp);
   Ligne(QStringLiteral("CopierFichierNatif, read/write"), lectures, cp);
+  Ligne(QStringLiteral("plain, straight to the name"), direct, cp);
+  Ligne(QStringLiteral("plain, temporary then rename"), parTemporaire, cp);
   sortie << QStringLiteral("  progress calls of one CopierCD run: %1\n").arg(appels);
   sortie << QStringLiteral("  CopierCD within 1.2 x cp -r (median): %1\n")
                 .arg(notre.Median() <= 1.2 * cp.Median() ? QStringLiteral("yes") : QStringLiteral("NO"));
