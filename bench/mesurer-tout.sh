@@ -3,6 +3,7 @@
 # same queries run raw in the sqlite3 shell, on the same file and on a copy indexed for it.
 set -euo pipefail
 build="$1"
+scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 travail="${BENCH_DOSSIER:-$build/bench-catalogue}"
 mkdir -p "$travail"
 cd "$travail"
@@ -126,13 +127,13 @@ echo "== unsynchronised ID3v2.3 tags with large covers: LireTagId3 beside readin
 "$build/bench/bench_desynchro" "${BENCH_DESYNCHRO:-$build/bench-desynchro}"
 
 echo "== cataloguing: tunevault-cli cataloguer beside its floor, 20,000 and 200,000 files, re-scan in 1,000,000 rows"
-"$build/bench/bench_cataloguer.sh" "$build"
+"$scripts/bench_cataloguer.sh" "$build"
 
 echo "== searching a new CD: tunevault-cli chercher beside its floor, 20,000 and 200,000 files against 1,010,000 rows"
-"$build/bench/bench_chercher.sh" "$build"
+"$scripts/bench_chercher.sh" "$build"
 
 echo "== cataloguing with the pooled title reading: fixed and CD-ROM drive, warm and cold, beside the floor"
-"$(dirname "${BASH_SOURCE[0]}")/bench_cataloguer_parallele.sh" "$build"
+"$scripts/bench_cataloguer_parallele.sh" "$build"
 
 echo "== copying a new CD: CopierCD beside cp -r, 2,000 files of 1 MiB, same file system, warm cache"
-"$(dirname "${BASH_SOURCE[0]}")/bench_copier.sh" "$build"
+"$scripts/bench_copier.sh" "$build"
