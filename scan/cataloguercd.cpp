@@ -1,7 +1,10 @@
 #include "scan/cataloguercd.h"
 
 #include <QElapsedTimer>
+#include <array>
+#include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 #include "core/catalogue.h"
 #include "core/chemins.h"
@@ -62,13 +65,63 @@ const char* const TableLus =
     "CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil);"
     "DELETE FROM MorceauxLus";
 
+// Appends rows to MorceauxLus through one prepared statement, binding each text where it
+// lies: a cataloguing stores a row per file on the window's thread while the pool reads,
+// and copies there would cost as much as the reading.
+class AjoutLus {
+ public:
+  explicit AjoutLus(BaseSqlite& base) : base(base) {
+    sqlite3_stmt* brute = nullptr;
+    const int code = sqlite3_prepare_v3(
+        base.Connexion(),
+        "INSERT INTO temp.MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        -1, SQLITE_PREPARE_PERSISTENT, &brute, nullptr);
+    instruction.reset(brute);
+    if (code != SQLITE_OK) base.Echec(code);
+  }
+
+  void Ajouter(const Morceau& m) {
+    sqlite3_stmt* const i = instruction.get();
+    sqlite3_reset(i);
+    // The texts outlive the step, which is all SQLite needs of them.
+    Lier(1, m.Nom);
+    Lier(2, m.Fichier);
+    Verifier(sqlite3_bind_int64(i, 3, m.Taille));
+    Lier(4, m.Compilation);
+    Lier(5, m.Type);
+    Lier(6, m.NomCompil);
+    Lier(7, m.FichierCompil);
+    const int code = sqlite3_step(i);
+    if (code != SQLITE_DONE) base.Echec(code);
+  }
+
+ private:
+  struct Finaliser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  };
+  // Qt's conversion to UTF-8 is much faster than the engine's own from UTF-16.
+  void Lier(int position, const QString& texte) {
+    QByteArray& octets = textes[size_t(position - 1)];
+    octets = texte.toUtf8();
+    Verifier(sqlite3_bind_text(instruction.get(), position, octets.constData(), int(octets.size()), SQLITE_STATIC));
+  }
+  void Verifier(int code) const {
+    if (code != SQLITE_OK) base.Echec(code);
+  }
+
+  BaseSqlite& base;
+  std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
+  std::array<QByteArray, 7> textes;  // the bound texts, kept until the next row
+};
+
 // One reading attempt: the lines of the list file become rows of MorceauxLus.
 class Analyse {
  public:
   Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine)
       : etat(etat), utilisateur(utilisateur), estCD(typeLecteur == LecteurCdrom),
-        fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), extensions(etat.Formats),
-        ajout(*etat.BaseCatalogue, QStringLiteral("MorceauxLus")) {}
+        fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), natifRacine(NatifRacine(etat, racine)),
+        extensions(etat.Formats), ajout(*etat.BaseCatalogue) {}
 
   // Reads the list file to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
@@ -77,6 +130,11 @@ class Analyse {
  private:
   // Keeps the row of one listed file whose title was read.
   void Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu);
+  // The drive's folder in native form, ending with its separator; nothing when the drive is gone.
+  static std::optional<QString> NatifRacine(Etat& etat, const QString& racine);
+  // The native path of a listed path, made from the drive's folder as CheminNatif would make
+  // it, without looking the drive up again for every file.
+  std::optional<QString> Natif(const QString& chemin) const;
   std::optional<Morceau> ConstruireMorceau(const QString& fichierCourant, const TitreEtTaille& lu);
   // The percentage, and a call every ~50 ms so the window keeps painting. False on a cancel.
   bool Avancer();
@@ -86,8 +144,9 @@ class Analyse {
   const bool estCD;
   const int fils;  // the threads reading titles: one for a CD-ROM drive, which must be read in order
   const QString racine;  // the walked drive's "X:\"
+  const std::optional<QString> natifRacine;
   const ExtensionsConnues extensions;
-  AjoutMorceaux ajout;
+  AjoutLus ajout;
   int lus = 0;
   int stockes = 0;
   int dernierPourcentage = 0;
@@ -102,11 +161,7 @@ bool Analyse::LireListe(const QString& fichierListe) {
   rythme.start();
   const auto source = [&](LectureParallele::Demande& demande) {
     if (!lignes.Suivante(demande.Chemin)) return false;
-    try {
-      demande.Natif = etat.Fso->CheminNatif(demande.Chemin);
-    } catch (const ErreurES&) {
-      // A line that names no file of the drive cannot be read: left out like an unreadable file.
-    }
+    demande.Natif = Natif(demande.Chemin);
     return true;
   };
   const auto recevoir = [&](const QString& chemin, const TitreEtTaille& lu) {
@@ -117,6 +172,32 @@ bool Analyse::LireListe(const QString& fichierListe) {
   // A slow file keeps the window painting, and Cancel answered, while it is read.
   const auto patienter = [&] { return Avancer(); };
   return LectureParallele(fils).Lire(source, recevoir, patienter);
+}
+
+std::optional<QString> Analyse::NatifRacine(Etat& etat, const QString& racine) {
+  try {
+    QString natif = etat.Fso->CheminNatif(racine);
+    if (!natif.endsWith(QLatin1Char('/'))) natif += QLatin1Char('/');
+    return natif;
+  } catch (const ErreurES&) {
+    // A drive gone since the walk: none of its files can be read, each is left out like an
+    // unreadable file.
+    return std::nullopt;
+  }
+}
+
+std::optional<QString> Analyse::Natif(const QString& chemin) const {
+  if (!natifRacine) return std::nullopt;
+  // The lines of the list all begin with the walked drive's "X:\".
+  QStringView reste = QStringView(chemin).mid(2);
+  while (reste.startsWith(QLatin1Char('\\'))) reste = reste.mid(1);
+  QString natif;
+  natif.reserve(natifRacine->size() + reste.size());
+  natif += *natifRacine;
+  natif += reste;
+  for (qsizetype i = natifRacine->size(); i < natif.size(); ++i)
+    if (natif[i] == QLatin1Char('\\')) natif[i] = QLatin1Char('/');
+  return natif;
 }
 
 void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu) {
@@ -170,6 +251,37 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur) {
   return analyse.Stockes();
 }
 
+// A cataloguing writes a whole drive's rows and their five indexes at once: in SQLite's
+// default page cache the half-built index pages would be spilled to the files and read back
+// again and again. The larger cache (it grows only as pages are used) holds while cataloguing.
+class GrandCache {
+ public:
+  explicit GrandCache(BaseSqlite& base)
+      : base(base), principal(Taille("main")), temporaire(Taille("temp")) {
+    Choisir("main", -65536);
+    Choisir("temp", -65536);
+  }
+  ~GrandCache() {
+    try {
+      Choisir("main", principal);
+      Choisir("temp", temporaire);
+    } catch (const ErreurSqlite&) {
+      // Only the memory the connection keeps is at stake.
+    }
+  }
+
+ private:
+  qint64 Taille(const char* schema) {
+    return Requete(base, QStringLiteral("PRAGMA %1.cache_size").arg(QLatin1String(schema))).Entier(0);
+  }
+  void Choisir(const char* schema, qint64 taille) {
+    base.Executer(QStringLiteral("PRAGMA %1.cache_size = %2").arg(QLatin1String(schema)).arg(taille).toUtf8().constData());
+  }
+
+  BaseSqlite& base;
+  const qint64 principal, temporaire;
+};
+
 // The old rows of the CD go and the rows read come, in their reading order, in one
 // transaction. While another program writes, the wait is shown; a wait given up is a
 // failure the user may retry.
@@ -204,6 +316,7 @@ int CataloguerCD(Etat& etat, Utilisateur& utilisateur) {
         AvecReessai(etat, utilisateur, [&] { return RemplacementAccepte(etat, utilisateur); });
     if (!remplacer.value_or(false)) return 0;
   }
+  const GrandCache cache(*etat.BaseCatalogue);
   // Retry while reading starts again from the walk; Retry while writing writes the rows
   // already read again.
   const std::optional<std::optional<int>> lus = AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur); });

@@ -54,7 +54,10 @@ void ListerEntrees(const QString& natif, std::optional<quint64> peripherique, Do
     const QByteArray octets(entree->d_name);
     if (octets == "." || octets == "..") continue;
     struct stat lien {};
-    if (::fstatat(descripteur, entree->d_name, &lien, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    // A plain file named so by the directory itself needs no stat: only folders (their
+    // device) and links (their target) are looked at further.
+    if (entree->d_type == DT_REG) lien.st_mode = S_IFREG;
+    else if (::fstatat(descripteur, entree->d_name, &lien, AT_SYMLINK_NOFOLLOW) != 0) continue;
     // A linked folder could lead the walk round in circles; a linked file is a file; pipes,
     // sockets, devices and broken links hold no audio.
     struct stat cible = lien;
