@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,4 +46,13 @@ void DossierProgramme::EcrireLecteurs(const QStringList& lignes) const {
 QString DossierProgramme::LecteurDansDossier(QChar lettre, const QString& type) const {
   const QString dossierLecteur = CreerDossier(QStringLiteral("lecteur_") + lettre);
   return QStringLiteral("%1: %2 %3").arg(lettre).arg(type, dossierLecteur);
+}
+
+QStringList Arborescence(const QString& dossier) {
+  QStringList entrees;
+  QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entrees << QDir(dossier).relativeFilePath(it.next());
+  entrees.sort();
+  return entrees;
 }

@@ -32,3 +32,5 @@ void EcrireFichier(const QString& chemin, const QByteArray& contenu = {});
 QByteArray Contenu(const QString& chemin);
 // The SHA-256 of a file's bytes: what a test compares to show a file was left alone.
 QByteArray Empreinte(const QString& chemin);
+// Every entry below a native folder (hidden ones too), as relative paths, sorted.
+QStringList Arborescence(const QString& dossier);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
 
@@ -7,4 +8,19 @@ inline QStringList Lignes(const QListWidget* liste) {
   QStringList lignes;
   for (int i = 0; i < liste->count(); ++i) lignes << liste->item(i)->text();
   return lignes;
+}
+
+// The texts of a combo box's items, in order.
+inline QStringList Lignes(const QComboBox* liste) {
+  QStringList lignes;
+  for (int i = 0; i < liste->count(); ++i) lignes << liste->itemText(i);
+  return lignes;
+}
+
+// The texts of the ticked rows of a check list, in order.
+inline QStringList Coches(const QListWidget* liste) {
+  QStringList coches;
+  for (int i = 0; i < liste->count(); ++i)
+    if (liste->item(i)->checkState() == Qt::Checked) coches << liste->item(i)->text();
+  return coches;
 }

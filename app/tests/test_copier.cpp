@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,16 +23,6 @@ ExecutionCli Lancer(const QString& dossier, const QStringList& arguments) {
 QStringList Lignes(const QString& catalogue) {
   BaseSqlite base(catalogue);
   return LignesCatalogue(base);
-}
-
-// Every entry below a native folder, as relative paths, sorted.
-QStringList Entrees(const QString& dossier) {
-  QStringList entrees;
-  QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) entrees << QDir(dossier).relativeFilePath(it.next());
-  entrees.sort();
-  return entrees;
 }
 
 // The source G: in the analysis's order (by title, then path): Intro is catalogued with its
@@ -171,7 +160,7 @@ class TestCopier : public QObject {
     QCOMPARE(execution.Code, 0);
     QCOMPARE(execution.Sortie, sortie);
     QStringList fichiers;
-    for (const QString& entree : Entrees(dossierE))
+    for (const QString& entree : Arborescence(dossierE))
       if (QFileInfo(dossierE + "/" + entree).isFile()) fichiers << entree;
     QCOMPARE(fichiers, copies);
     VerifierRienLaisse();
@@ -197,7 +186,7 @@ class TestCopier : public QObject {
                                           "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n"));
     QCOMPARE(execution.Erreurs, QString("Copie arrêtée : neuf.mp3 existe déjà\n"));
     QCOMPARE(Empreinte(dossierE + "/Musique/neuf.mp3"), avant);
-    QCOMPARE(Entrees(dossierE + "/Musique"), QStringList({"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"}));
+    QCOMPARE(Arborescence(dossierE + "/Musique"), QStringList({"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"}));
     VerifierRienLaisse();
   }
 
@@ -228,7 +217,7 @@ class TestCopier : public QObject {
     QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
     QVERIFY(!QFileInfo::exists(dossierE + "/Musique/aaa grand.mp3"));
     // What stays tells what it is: a hidden file named after the track.
-    for (const QString& reste : Entrees(dossierE + "/Musique"))
+    for (const QString& reste : Arborescence(dossierE + "/Musique"))
       QVERIFY2(reste.startsWith(".aaa grand.mp3.partiel-"), qPrintable(reste));
     QCOMPARE(Lignes(Catalogue()), lignesAvant);
     QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
@@ -256,7 +245,7 @@ class TestCopier : public QObject {
     QCOMPARE(execution.Code, 2);
     QCOMPARE(execution.Sortie, QByteArray());
     QVERIFY(!execution.Erreurs.isEmpty());
-    QCOMPARE(Entrees(dossierE), QStringList({"Musique"}));
+    QCOMPARE(Arborescence(dossierE), QStringList({"Musique"}));
     VerifierRienLaisse();
   }
 
@@ -274,7 +263,7 @@ class TestCopier : public QObject {
     QCOMPARE(execution.Code, 1);
     QCOMPARE(execution.Sortie, QByteArray());
     QVERIFY2(execution.Erreurs.startsWith(debut), qPrintable(execution.Erreurs));
-    QCOMPARE(Entrees(dossierE), QStringList({"Musique"}));
+    QCOMPARE(Arborescence(dossierE), QStringList({"Musique"}));
     VerifierRienLaisse();
   }
 };

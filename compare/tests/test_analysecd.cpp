@@ -17,6 +17,7 @@
 #include "tags/liretitre.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/etattest.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -122,12 +123,8 @@ class TestAnalyseCD : public QObject {
 
   void Ouvrir(const QList<Morceau>& catalogue) {
     RemplirCatalogue(dossier->Fichier(NomFichierCatalogue), catalogue);
-    etat = std::make_unique<Etat>();
-    etat->CheminAppli = dossier->Chemin();
-    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
-    FormatsParDefaut(etat->Formats);
-    for (int i = 0; i <= etat->Formats.DernierFormat; ++i) etat->Formats.SelFormat[size_t(i)][1] = 1;
-    OuvrirBase(*etat);
+    etat = EtatDansDossier(dossier->Chemin());
+    OuvrirPourCopie(*etat);
     lignesAvant = LignesCatalogue(*etat->BaseCatalogue);
     etat->LecteurCD = "G:";
   }

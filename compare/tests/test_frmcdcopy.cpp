@@ -12,17 +12,12 @@
 #include "core/demarrage.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "scan/lecteurslist.h"
+#include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/etattest.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
-
-QString Legende(const QWidget* controle) {
-  if (auto* cadre = qobject_cast<const QGroupBox*>(controle)) return cadre->title();
-  if (auto* label = qobject_cast<const QLabel*>(controle)) return label->text();
-  if (auto* bouton = qobject_cast<const QAbstractButton*>(controle)) return bouton->text();
-  return {};
-}
 
 QStringList Enfants(const QTreeWidgetItem* element) {
   QStringList noms;
@@ -82,9 +77,7 @@ class TestFrmCDcopy : public QObject {
     dossierF = dossier->Chemin() + "lecteur_F";
     dossier->EcrireLecteurs({"C: fixe " + programme, dossier->LecteurDansDossier('D', "cdrom"), "E: fixe " + dossierE,
                              "F: cdrom " + dossierF});
-    etat = std::make_unique<Etat>();
-    etat->CheminAppli = dossier->Chemin();
-    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
+    etat = EtatDansDossier(dossier->Chemin());
     FormatsParDefaut(etat->Formats);
     for (int i = 0; i <= etat->Formats.DernierFormat; ++i) etat->Formats.SelFormat[i] = {1, uint8_t(i % 2)};
     etat->LecteurCD = "D:";

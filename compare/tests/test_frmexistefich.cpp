@@ -6,15 +6,9 @@
 
 #include "compare/frmexistefich.h"
 #include "platform/formes/utilisateurfenetre.h"
+#include "testsupport/controles.h"
 
 namespace {
-
-QString Legende(const QWidget* controle) {
-  if (auto* label = qobject_cast<const QLabel*>(controle)) return label->text();
-  if (auto* bouton = qobject_cast<const QPushButton*>(controle)) return bouton->text();
-  if (auto* texte = qobject_cast<const QLineEdit*>(controle)) return texte->text();
-  return {};
-}
 
 // Runs `action` on the clash window once it is up, from inside its modal loop.
 void QuandOuverte(QWidget& proprietaire, std::function<void(FrmExisteFich&)> action) {

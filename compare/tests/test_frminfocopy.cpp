@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -20,9 +19,11 @@
 #include "mainwindow/frminfotitre.h"
 #include "platform/formes/formes.h"
 #include "testsupport/cataloguetest.h"
+#include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/etattest.h"
 #include "testsupport/lignesliste.h"
-#include "testsupport/playerenregistreur.h"
+#include "testsupport/playercourant.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -36,12 +37,6 @@ const QList<Source> Sources = {
     {"Rock/alpha.mp3", 1000}, {"Rock/beta.mp3", 2000}, {"Jazz/connu.mp3", 4000}, {"gamma.mp3", 3000}};
 const QStringList Titres = {"Alpha", "Beta", "Connu", "Gamma"};
 
-QString Legende(const QWidget* controle) {
-  if (auto* label = qobject_cast<const QLabel*>(controle)) return label->text();
-  if (auto* bouton = qobject_cast<const QPushButton*>(controle)) return bouton->text();
-  return {};
-}
-
 // What the status label shows of a summary: CR LF is one line break there.
 QString Affiche(QString texte) { return texte.replace("\r\n", "\n"); }
 
@@ -51,23 +46,6 @@ QString Resume(const QString& debut, const QString& quoi, int nombre, double tai
   return Affiche(QString("%1\r\n\n%2 morceaux %3 (%4) sur %5 morceaux trouvés (%6).")
                      .arg(debut, QString::number(nombre), quoi, FormaterTaille(taille), QString::number(trouves),
                           FormaterTaille(tailleTrouves)));
-}
-
-QStringList Coches(const QListWidget* liste) {
-  QStringList coches;
-  for (int i = 0; i < liste->count(); ++i)
-    if (liste->item(i)->checkState() == Qt::Checked) coches << liste->item(i)->text();
-  return coches;
-}
-
-// Every entry below a native folder, as relative paths, sorted.
-QStringList Entrees(const QString& dossier) {
-  QStringList entrees;
-  QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) entrees << QDir(dossier).relativeFilePath(it.next());
-  entrees.sort();
-  return entrees;
 }
 
 // A pixel position from twips, as the layout rounds it.
@@ -114,12 +92,6 @@ class TestFrmInfoCopy : public QObject {
     f.Executer(*utilisateur);
   }
 
-  void ChoisirPlayer() {
-    etat->Players[1] = {"Enregistreur", player->Chemin()};
-    etat->NbPlayers = 1;
-    etat->PlayerCourant = 1;
-    etat->CheminPlayerCourant = player->Chemin();
-  }
   QPoint Place(int ligne) { return fenetre->ListInfocopy->visualItemRect(fenetre->ListInfocopy->item(ligne)).center(); }
   void Cliquer(int ligne, QPoint decalage = {}) {
     QTest::mouseClick(fenetre->ListInfocopy->viewport(), Qt::LeftButton, {}, Place(ligne) + decalage);
@@ -143,12 +115,8 @@ class TestFrmInfoCopy : public QObject {
       EcrireFichier(dossierG + "/" + source.Relatif, QByteArray(source.Taille, remplissage++));
     RemplirCatalogue(dossier->Fichier(NomFichierCatalogue),
                      Morceaux({{"Connu", "[CD]\\vieux\\connu.mp3", 12, "VIEUX", "MP3"}}));
-    etat = std::make_unique<Etat>();
-    etat->CheminAppli = dossier->Chemin();
-    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
-    FormatsParDefaut(etat->Formats);
-    for (int i = 0; i <= etat->Formats.DernierFormat; ++i) etat->Formats.SelFormat[size_t(i)][1] = 1;
-    OuvrirBase(*etat);
+    etat = EtatDansDossier(dossier->Chemin());
+    OuvrirPourCopie(*etat);
     etat->LecteurCD = "G:";
     etat->OptionIgnorer = 1;
     etat->DossierDestination = "E:\\";
@@ -204,22 +172,15 @@ class TestFrmInfoCopy : public QObject {
   }
 
   void listTakesTheFontAndColoursOfTheCdList() {
-    QFont police("DejaVu Serif", 13);
-    police.setBold(true);
-    police.setItalic(true);
-    modele->setFont(police);
-    QPalette couleurs = modele->palette();
-    couleurs.setColor(QPalette::Text, QColor(200, 10, 20));
-    couleurs.setColor(QPalette::Base, QColor(5, 60, 90));
-    modele->setPalette(couleurs);
+    DonnerApparenceDistincte(*modele);
     FrmInfoCopy& f = Charger();
     const QFont pris = f.ListInfocopy->font();
-    QCOMPARE(pris.family(), police.family());
+    QCOMPARE(pris.family(), QString("DejaVu Serif"));
     QCOMPARE(pris.pointSizeF(), 13.0);
     QVERIFY(pris.bold());
     QVERIFY(pris.italic());
     QCOMPARE(f.ListInfocopy->palette().color(QPalette::Text), QColor(200, 10, 20));
-    QCOMPARE(f.ListInfocopy->palette().color(QPalette::Base), QColor(5, 60, 90));
+    QCOMPARE(f.ListInfocopy->palette().color(QPalette::Base), QColor(5, 40, 90));
   }
 
   void layoutFollowsTheResizeRules_data() {
@@ -340,7 +301,7 @@ class TestFrmInfoCopy : public QObject {
     QVERIFY(annuler);
     QCOMPARE(texte, Resume("Analyse terminée.", "sélectionnés", 3, 6000));
     QCOMPARE(etat->Abandon.load(), 1);
-    QCOMPARE(Entrees(dossierE), QStringList());
+    QCOMPARE(Arborescence(dossierE), QStringList());
   }
 
   void aClickOnARowTicksItOnce_data() {
@@ -425,7 +386,7 @@ class TestFrmInfoCopy : public QObject {
     QVERIFY(liste);
     QVERIFY(!copier);
     QCOMPARE(etat->Abandon.load(), 1);
-    QCOMPARE(Entrees(dossierE), QStringList({"Rock", "Rock/alpha.mp3", "Rock/beta.mp3", "gamma.mp3"}));
+    QCOMPARE(Arborescence(dossierE), QStringList({"Rock", "Rock/alpha.mp3", "Rock/beta.mp3", "gamma.mp3"}));
     for (const QString& copie : {"Rock/alpha.mp3", "Rock/beta.mp3", "gamma.mp3"})
       QCOMPARE(Empreinte(dossierE + "/" + copie), Empreinte(dossierG + "/" + copie));
   }
@@ -452,7 +413,7 @@ class TestFrmInfoCopy : public QObject {
     // No other progress after the click: the copy stopped inside the file.
     QCOMPARE(appelsApres, 0);
     QCOMPARE(etat->Abandon.load(), 1);
-    QCOMPARE(Entrees(dossierE), QStringList());
+    QCOMPARE(Arborescence(dossierE), QStringList());
     // The summary of the analysis stays: a cancelled copy shows no end summary.
     QVERIFY(!f.LabelInfoCopy->text().startsWith("Copie terminée."));
   }
@@ -476,7 +437,7 @@ class TestFrmInfoCopy : public QObject {
   }
 
   void rightButtonShowsTheTrackThenAMovePlaysItOncePerPress() {
-    ChoisirPlayer();
+    ChoisirEnregistreur(*etat, *player);
     FrmInfoCopy& f = Montree();
     QStringList titres;
     QStringList chemins, tailles;

@@ -13,9 +13,11 @@
 #include "core/formatertaille.h"
 #include "mainwindow/frminfotitre.h"
 #include "platform/formes/formes.h"
+#include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/etattest.h"
 #include "testsupport/lignesliste.h"
-#include "testsupport/playerenregistreur.h"
+#include "testsupport/playercourant.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -38,12 +40,6 @@ const QList<Resultat> Resultats = {
 const QString Resume = QStringLiteral(
     "Analyse terminée.\r\n\nMéthode 1 : 1 nouveaux morceaux (2.93 Ko) sur 5 - 4 morceaux déjà mémorisés (11.72 "
     "Ko).\r\nMéthode 2 : 2 nouveaux morceaux (4.88 Ko) sur 5 - 3 morceaux déjà mémorisés (9.77 Ko).");
-
-QString Legende(const QWidget* controle) {
-  if (auto* label = qobject_cast<const QLabel*>(controle)) return label->text();
-  if (auto* bouton = qobject_cast<const QPushButton*>(controle)) return bouton->text();
-  return {};
-}
 
 }  // namespace
 
@@ -70,12 +66,6 @@ class TestFrmInfoRech : public QObject {
     for (const Resultat& r : Resultats) f.MorceauRecherche({r.Titre, r.Chemin, r.Taille}, r.Statut);
     f.MontrerResume(Resume);
     return f;
-  }
-  void ChoisirPlayer() {
-    etat->Players[1] = {"Enregistreur", player->Chemin()};
-    etat->NbPlayers = 1;
-    etat->PlayerCourant = 1;
-    etat->CheminPlayerCourant = player->Chemin();
   }
 
   QPoint Place(QListWidget* liste, int ligne) { return liste->visualItemRect(liste->item(ligne)).center(); }
@@ -108,9 +98,7 @@ class TestFrmInfoRech : public QObject {
     dossier = std::make_unique<DossierProgramme>();
     lecteurG = dossier->CreerDossier("source G");
     dossier->EcrireLecteurs({"G: fixe " + lecteurG});
-    etat = std::make_unique<Etat>();
-    etat->CheminAppli = dossier->Chemin();
-    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
+    etat = EtatDansDossier(dossier->Chemin());
     etat->LecteurCD = "G:";
     player = std::make_unique<PlayerEnregistreur>(dossier->Chemin());
     utilisateur = std::make_unique<UtilisateurScripte>();
@@ -172,17 +160,10 @@ class TestFrmInfoRech : public QObject {
   }
 
   void listsTakeTheFontAndColoursOfTheModel() {
-    QFont police("DejaVu Serif", 13);
-    police.setBold(true);
-    police.setItalic(true);
-    modele->setFont(police);
-    QPalette couleurs = modele->palette();
-    couleurs.setColor(QPalette::Text, QColor(200, 10, 20));
-    couleurs.setColor(QPalette::Base, QColor(5, 40, 90));
-    modele->setPalette(couleurs);
+    DonnerApparenceDistincte(*modele);
     FrmInfoRech& f = Charger();
     for (QListWidget* liste : {static_cast<QListWidget*>(f.List1), static_cast<QListWidget*>(f.List2)}) {
-      QCOMPARE(liste->font().family(), police.family());
+      QCOMPARE(liste->font().family(), QString("DejaVu Serif"));
       QCOMPARE(liste->font().pointSizeF(), 13.0);
       QVERIFY(liste->font().bold());
       QVERIFY(liste->font().italic());
@@ -347,7 +328,7 @@ class TestFrmInfoRech : public QObject {
   // nothing; a left double-click plays the item, then the list's playlist; a right
   // double-click plays nothing.
   void mouseClicksPlay() {
-    ChoisirPlayer();
+    ChoisirEnregistreur(*etat, *player);
     dossier->CreerFichier("source G/Rock/alpha.mp3");
     dossier->CreerFichier("source G/Jazz/delta.mp3");
     dossier->CreerFichier("source G/Jazz/epsilon.mp3");
@@ -383,7 +364,7 @@ class TestFrmInfoRech : public QObject {
 
   // A player whose file is gone opens the players window; the one chosen there plays.
   void missingPlayerOpensThePlayersWindow() {
-    ChoisirPlayer();
+    ChoisirEnregistreur(*etat, *player);
     etat->CheminPlayerCourant = dossier->Fichier("absent.sh");
     int appelsFenetre = 0;
     utilisateur->CorrectionPlayer = [&] {

@@ -6,22 +6,12 @@
 #include "compare/frmrechcd.h"
 #include "core/demarrage.h"
 #include "scan/lecteurslist.h"
+#include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/etattest.h"
+#include "testsupport/lignesliste.h"
 
 namespace {
-
-QString Legende(const QWidget* controle) {
-  if (auto* cadre = qobject_cast<const QGroupBox*>(controle)) return cadre->title();
-  if (auto* label = qobject_cast<const QLabel*>(controle)) return label->text();
-  if (auto* bouton = qobject_cast<const QPushButton*>(controle)) return bouton->text();
-  return {};
-}
-
-QStringList Lignes(const QComboBox* liste) {
-  QStringList lignes;
-  for (int i = 0; i < liste->count(); ++i) lignes << liste->itemText(i);
-  return lignes;
-}
 
 }  // namespace
 
@@ -37,9 +27,7 @@ class TestFrmRechCD : public QObject {
     dossier = std::make_unique<DossierProgramme>();
     dossier->EcrireLecteurs({dossier->LecteurDansDossier('C', "fixe"), dossier->LecteurDansDossier('D', "cdrom"),
                              dossier->LecteurDansDossier('E', "cdrom")});
-    etat = std::make_unique<Etat>();
-    etat->CheminAppli = dossier->Chemin();
-    etat->Fso = std::make_unique<ServiceLecteurs>(etat->CheminAppli);
+    etat = EtatDansDossier(dossier->Chemin());
     principale = std::make_unique<QWidget>();
     principale->setGeometry(100, 80, 700, 500);
     principale->show();

@@ -22,46 +22,16 @@
 #include "mainwindow/frmmp3.h"
 #include "scan/lecteurslist.h"
 #include "testsupport/cataloguetest.h"
+#include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
+#include "testsupport/quandfenetre.h"
 
 namespace {
 
-// Runs `action` at the first pass of events where a window of type T is shown and `pret`
-// holds for it: the copy's windows open inside nested event loops.
-template <typename T>
-void Quand(std::function<bool(T*)> pret, std::function<void(T*)> action) {
-  auto* minuterie = new QTimer;
-  QObject::connect(minuterie, &QTimer::timeout, [minuterie, pret, action] {
-    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
-      auto* trouvee = qobject_cast<T*>(fenetre);
-      if (!trouvee || !trouvee->isVisible() || !pret(trouvee)) continue;
-      minuterie->stop();
-      minuterie->deleteLater();
-      action(trouvee);
-      return;
-    }
-  });
-  minuterie->start(0);
-}
-
-bool Toujours(QWidget*) { return true; }
 bool AnalyseFinie(FrmInfoCopy* copie) { return copie->CommandCopier->isEnabled(); }
 bool CopieFinie(FrmInfoCopy* copie) { return copie->ComAnnuleCopie->text() == "OK"; }
-
-QStringList Coches(const QListWidget* liste) {
-  QStringList coches;
-  for (int i = 0; i < liste->count(); ++i)
-    if (liste->item(i)->checkState() == Qt::Checked) coches << liste->item(i)->text();
-  return coches;
-}
-
-FrmInfoCopy* FenetreCopie() {
-  for (QWidget* fenetre : QApplication::topLevelWidgets())
-    if (auto* copie = qobject_cast<FrmInfoCopy*>(fenetre); copie && copie->isVisible()) return copie;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -125,7 +95,7 @@ class TestFrmMP3Copie : public QObject {
     f.menucopierCD->trigger();
     QCOMPARE(decalagePendant, 0);
     QCOMPARE(etat->DecalageFormats, 3);
-    QVERIFY(!FenetreCopie());
+    QVERIFY(!FenetreMontree<FrmInfoCopy>());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->Abandon.load(), 1);
     QCOMPARE(etat->LecteurCD, QString("D:"));
@@ -147,12 +117,7 @@ class TestFrmMP3Copie : public QObject {
     QFETCH(QString, source);
     QFETCH(QString, lecteurApres);
     FrmMP3& f = Demarrer();
-    QFont police = f.List1->font();
-    police.setItalic(true);
-    f.List1->setFont(police);
-    QPalette couleurs = f.List1->palette();
-    couleurs.setColor(QPalette::Base, QColor(250, 240, 200));
-    f.List1->setPalette(couleurs);
+    DonnerApparenceDistincte(*f.List1);
     Quand<FrmCDcopy>(Toujours, [&](FrmCDcopy* options) { ChoisirOptions(options, source); });
     bool principaleCachee = false, sansParent = false, apparence = false;
     QStringList lignes, coches;
@@ -161,7 +126,7 @@ class TestFrmMP3Copie : public QObject {
       principaleCachee = !f.isVisible();
       sansParent = !copie->parentWidget();
       apparence = copie->ListInfocopy->font().italic() &&
-                  copie->ListInfocopy->palette().color(QPalette::Base) == QColor(250, 240, 200);
+                  copie->ListInfocopy->palette().color(QPalette::Base) == QColor(5, 40, 90);
       lecteurPendant = etat->LecteurCD;
       lignes = Lignes(copie->ListInfocopy);
       coches = Coches(copie->ListInfocopy);
@@ -185,7 +150,7 @@ class TestFrmMP3Copie : public QObject {
     QCOMPARE(Empreinte(dossierF + "/Musique/beta.mp3"), Empreinte(depuis + "/beta.mp3"));
     QCOMPARE(Empreinte(dossierF + "/Musique/Jazz/gamma.mp3"), Empreinte(depuis + "/Jazz/gamma.mp3"));
     QVERIFY(!QFileInfo::exists(dossierF + "/Musique/Rock"));
-    QVERIFY(!FenetreCopie());
+    QVERIFY(!FenetreMontree<FrmInfoCopy>());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->Abandon.load(), 1);
     QCOMPARE(etat->LecteurCD, lecteurApres);

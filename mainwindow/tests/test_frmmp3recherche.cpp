@@ -15,9 +15,11 @@
 #include "mainwindow/frmmp3.h"
 #include "scan/lecteurslist.h"
 #include "testsupport/cataloguetest.h"
+#include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
+#include "testsupport/quandfenetre.h"
 
 namespace {
 
@@ -28,25 +30,6 @@ void QuandChoix(std::function<void(FrmRechCD*)> action) {
     if (!choix) qFatal("no drive choice open");
     action(choix);
   });
-}
-
-FrmInfoRech* FenetreResultats() {
-  for (QWidget* fenetre : QApplication::topLevelWidgets())
-    if (auto* resultats = qobject_cast<FrmInfoRech*>(fenetre); resultats && resultats->isVisible()) return resultats;
-  return nullptr;
-}
-
-// Runs `action` on the search window at the first pass of events where `pret` holds for it.
-void QuandResultats(std::function<bool(FrmInfoRech*)> pret, std::function<void(FrmInfoRech*)> action) {
-  auto* minuterie = new QTimer;
-  QObject::connect(minuterie, &QTimer::timeout, [minuterie, pret, action] {
-    FrmInfoRech* resultats = FenetreResultats();
-    if (!resultats || !pret(resultats)) return;
-    minuterie->stop();
-    minuterie->deleteLater();
-    action(resultats);
-  });
-  minuterie->start(0);
 }
 
 bool Termine(FrmInfoRech* resultats) { return resultats->CommandOkannul->text() == "OK"; }
@@ -124,7 +107,7 @@ class TestFrmMP3Recherche : public QObject {
     QVERIFY(explication);
     QVERIFY(centree);
     QCOMPARE(selection, QString("d:"));
-    QVERIFY(!FenetreResultats());
+    QVERIFY(!FenetreMontree<FrmInfoRech>());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->LecteurCD, QString("D:"));
     QCOMPARE(f.Label2->text(), QString(" D:\\"));
@@ -145,12 +128,7 @@ class TestFrmMP3Recherche : public QObject {
     QFETCH(QString, source);
     QFETCH(QString, lecteurApres);
     FrmMP3& f = Demarrer();
-    QFont police = f.List1->font();
-    police.setItalic(true);
-    f.List1->setFont(police);
-    QPalette couleurs = f.List1->palette();
-    couleurs.setColor(QPalette::Base, QColor(250, 240, 200));
-    f.List1->setPalette(couleurs);
+    DonnerApparenceDistincte(*f.List1);
 
     QuandChoix([&](FrmRechCD* choix) {
       choix->DriveRech->ChoisirLecteur(source);
@@ -159,11 +137,11 @@ class TestFrmMP3Recherche : public QObject {
     bool principaleCachee = false, italique = false, couleurFond = false, sansParent = false;
     QString lecteurPendant, resume;
     QStringList liste1, liste2, chemins1;
-    QuandResultats(Termine, [&](FrmInfoRech* r) {
+    Quand<FrmInfoRech>(Termine, [&](FrmInfoRech* r) {
       principaleCachee = !f.isVisible();
       lecteurPendant = etat->LecteurCD;
       italique = r->List1->font().italic() && r->List2->font().italic();
-      couleurFond = r->List2->palette().color(QPalette::Base) == QColor(250, 240, 200);
+      couleurFond = r->List2->palette().color(QPalette::Base) == QColor(5, 40, 90);
       sansParent = !r->parentWidget();
       resume = r->Label2->text();
       liste1 = Lignes(r->List1);
@@ -185,7 +163,7 @@ class TestFrmMP3Recherche : public QObject {
                              "mémorisés (%2).\nMéthode 2 : 2 nouveaux morceaux (%3) sur 3 - 1 morceaux déjà "
                              "mémorisés (%4).")
                          .arg(FormaterTaille(50), FormaterTaille(300), FormaterTaille(250), FormaterTaille(100)));
-    QVERIFY(!FenetreResultats());
+    QVERIFY(!FenetreMontree<FrmInfoRech>());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->Abandon.load(), 1);
     QCOMPARE(etat->LecteurCD, lecteurApres);
@@ -201,7 +179,7 @@ class TestFrmMP3Recherche : public QObject {
     });
     QString texte, bouton;
     bool activeDesLeDebut = false, fermetureIgnoree = false;
-    QuandResultats([](FrmInfoRech*) { return true; }, [&](FrmInfoRech* r) {
+    Quand<FrmInfoRech>([](FrmInfoRech*) { return true; }, [&](FrmInfoRech* r) {
       texte = r->Label2->text();
       bouton = r->CommandOkannul->text();
       activeDesLeDebut = r->CommandOkannul->isEnabled();
@@ -213,7 +191,7 @@ class TestFrmMP3Recherche : public QObject {
     QCOMPARE(bouton, QString("Annuler"));
     QVERIFY(activeDesLeDebut);
     QVERIFY(fermetureIgnoree);
-    QVERIFY(!FenetreResultats());
+    QVERIFY(!FenetreMontree<FrmInfoRech>());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->LecteurCD, QString("D:"));
   }
@@ -229,14 +207,14 @@ class TestFrmMP3Recherche : public QObject {
     QString texte;
     bool barreVue = false, active = false, barreApres = true;
     int valeur = -1;
-    QuandResultats(
+    Quand<FrmInfoRech>(
         [](FrmInfoRech* r) { return r->Label2->text().startsWith("Analyse des morceaux en cours..."); },
         [&](FrmInfoRech* r) {
           texte = r->Label2->text();
           barreVue = r->BarreProgression->isVisible();
           valeur = r->BarreProgression->value();
           active = r->CommandOkannul->isEnabled();
-          QuandResultats(Termine, [&](FrmInfoRech* r) {
+          Quand<FrmInfoRech>(Termine, [&](FrmInfoRech* r) {
             barreApres = r->BarreProgression->isVisible();
             r->CommandOkannul->click();
           });
@@ -259,7 +237,7 @@ class TestFrmMP3Recherche : public QObject {
       });
       QSize vue;
       bool maximisee = false;
-      QuandResultats(Termine, [&, passage](FrmInfoRech* r) {
+      Quand<FrmInfoRech>(Termine, [&, passage](FrmInfoRech* r) {
         vue = r->normalGeometry().size();
         maximisee = r->isMaximized();
         if (passage == 0) {
