@@ -18,6 +18,7 @@
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 #include "platform/formes/utilisateurfenetre.h"
 #include "scan/lecteurslist.h"
 
@@ -45,20 +46,6 @@ const std::array<Option, 6> Options = {{
      "copié"},
 }};
 
-QLabel* Texte(QWidget* parent, const char* nom, const char* texte, int largeur) {
-  auto* label = Nommer(new QLabel(QString::fromUtf8(texte), parent), nom);
-  label->setWordWrap(true);
-  label->setFixedWidth(largeur);
-  return label;
-}
-
-// Hidden boxes and arrows keep their place, so the window keeps its size whatever the table.
-void GarderPlace(QWidget* controle) {
-  QSizePolicy politique = controle->sizePolicy();
-  politique.setRetainSizeWhenHidden(true);
-  controle->setSizePolicy(politique);
-}
-
 }  // namespace
 
 FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDonne)
@@ -72,9 +59,10 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
   if (boites) boites->ChoisirProprietaire(this);
 
   FrameSource = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameSource");
-  LabelSource = Texte(FrameSource, "LabelSource",
-                      "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)",
-                      LargeurGauche - 20);
+  LabelSource =
+      TexteFixe(FrameSource, "LabelSource",
+                "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)",
+                LargeurGauche - 20);
   DriveSource =
       Nommer(new ListeLecteurs(FrameSource), "DriveSource", "Lecteur source contenant les fichiers à copier");
   auto* source = new QVBoxLayout(FrameSource);
@@ -82,9 +70,10 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
   source->addWidget(DriveSource);
 
   FrameDestin = Nommer(new QGroupBox(QStringLiteral("Destination"), this), "FrameDestin");
-  LabelDestin = Texte(FrameDestin, "LabelDestin",
-                      "Sélectionnez le chemin de destination où seront copiés les fichiers musicaux du lecteur source",
-                      LargeurDroite - 20);
+  LabelDestin =
+      TexteFixe(FrameDestin, "LabelDestin",
+                "Sélectionnez le chemin de destination où seront copiés les fichiers musicaux du lecteur source",
+                LargeurDroite - 20);
   Drivedestin = Nommer(new ListeLecteurs(FrameDestin), "Drivedestin",
                        "Lecteur destination où doivent être copiés les fichiers");
   DirDestin = Nommer(new ArbreDossiers(FrameDestin), "DirDestin", "Chemin où doivent être copiés les fichiers");
@@ -113,6 +102,7 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
   Formats = new SelecteurFormats(etat, FrameType, 1);
   auto* types = new QHBoxLayout(FrameType);
   types->addWidget(Formats->CommandExtMoins);
+  // Hidden boxes and arrows keep their place, so the window keeps its size whatever the table.
   for (QCheckBox* boite : Formats->CheckFormat) {
     GarderPlace(boite);
     types->addWidget(boite);

@@ -14,6 +14,7 @@
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 #include "platform/formes/filtresaisie.h"
 #include "scan/lecteurslist.h"
 #include "scan/listerfichiers.h"
@@ -25,20 +26,6 @@ constexpr int LongueurMaxNomCD = 49;
 const QString RefusesNomCD = QStringLiteral("\\/:*?<>|\"");
 constexpr int LargeurTextes = 380;
 
-QLabel* Texte(QWidget* parent, const char* nom, const char* legende) {
-  auto* label = Nommer(new QLabel(QString::fromUtf8(legende), parent), nom);
-  label->setWordWrap(true);
-  label->setFixedWidth(LargeurTextes);
-  return label;
-}
-
-// The wait text and the bar keep their place while hidden, so the window never resizes.
-void GarderPlace(QWidget* controle) {
-  QSizePolicy politique = controle->sizePolicy();
-  politique.setRetainSizeWhenHidden(true);
-  controle->setSizePolicy(politique);
-}
-
 }  // namespace
 
 FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
@@ -49,7 +36,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
   setWindowTitle(QStringLiteral("Nouveau CD musical"));
 
   FrameNom = Nommer(new QGroupBox(QStringLiteral("Nom du CD"), this), "FrameNom");
-  LabelNouveauNom = Texte(FrameNom, "LabelNouveauNom", "Donnez un nom à la liste de morceaux du lecteur source");
+  LabelNouveauNom =
+      TexteFixe(FrameNom, "LabelNouveauNom", "Donnez un nom à la liste de morceaux du lecteur source", LargeurTextes);
   TextNouveau =
       Nommer(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
   TextNouveau->setValidator(new FiltreSaisie(TextNouveau, RefusesNomCD, {}, {}, LongueurMaxNomCD));
@@ -60,22 +48,25 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
 
   FrameNouveauDrive = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameNouveauDrive");
   LabelNouveauDrive =
-      Texte(FrameNouveauDrive, "LabelNouveauDrive",
-            "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)");
+      TexteFixe(FrameNouveauDrive, "LabelNouveauDrive",
+                "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)",
+                LargeurTextes);
   DriveNouveau = Nommer(new ListeLecteurs(FrameNouveauDrive), "DriveNouveau",
                        "Lecteur source contenant les fichiers à mémoriser");
   auto* source = new QVBoxLayout(FrameNouveauDrive);
   source->addWidget(LabelNouveauDrive);
   source->addWidget(DriveNouveau);
 
-  Label1 = Texte(this, "Label1",
-                 "Tunevault Audio va scanner votre lecteur source et faire une liste de tous les fichiers musicaux "
-                 "s'y trouvant (.MP3, .XM,...).");
+  Label1 = TexteFixe(this, "Label1",
+                     "Tunevault Audio va scanner votre lecteur source et faire une liste de tous les fichiers "
+                     "musicaux s'y trouvant (.MP3, .XM,...).",
+                     LargeurTextes);
   LabelPatientez = Nommer(new QLabel(TexteLecture, this), "LabelPatientez");
   BarreProgression = Nommer(new QProgressBar(this), "BarreProgression");
   BarreProgression->setRange(0, 100);
   BarreProgression->setTextVisible(false);
   BarreProgression->setFixedWidth(100);
+  // The wait text and the bar keep their place while hidden, so the window never resizes.
   for (QWidget* attente : std::initializer_list<QWidget*>{LabelPatientez, BarreProgression}) {
     GarderPlace(attente);
     attente->hide();
