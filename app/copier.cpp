@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
 #include "compare/analysecd.h"
@@ -19,10 +20,6 @@ namespace {
 const QString Usage = QStringLiteral(
     "Usage : tunevault-cli copier LECTEUR DOSSIER [--ignorer 0|1|2] [--doublons 0|1|2] [--sans-repertoires] "
     "[--formats MP3,OGG] [--chercher TEXTE] [--existant renommer|sauter|arreter]\n");
-
-struct ErreurOption {
-  QString Message;
-};
 
 struct OptionsCopier {
   QString Lecteur, Dossier;
@@ -52,11 +49,7 @@ OptionsCopier LireOptions(const QStringList& arguments) {
   QStringList positions;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& option = arguments[i];
-    const auto valeur = [&]() -> QString {
-      if (i + 1 >= arguments.size())
-        throw ErreurOption{QStringLiteral("Valeur manquante pour l'option %1").arg(option)};
-      return arguments[++i];
-    };
+    const auto valeur = [&] { return ValeurOption(arguments, i); };
     if (!option.startsWith(QLatin1String("--"))) {
       positions << option;
     } else if (option == QLatin1String("--ignorer")) {
@@ -66,9 +59,7 @@ OptionsCopier LireOptions(const QStringList& arguments) {
     } else if (option == QLatin1String("--sans-repertoires")) {
       options.SansRepertoires = 1;
     } else if (option == QLatin1String("--formats")) {
-      QStringList extensions;
-      for (const QString& extension : valeur().split(QLatin1Char(',')))
-        if (!extension.trimmed().isEmpty()) extensions << extension.trimmed().toUpper();
+      const QStringList extensions = ExtensionsDemandees(valeur());
       if (extensions.isEmpty()) throw ErreurOption{QStringLiteral("Aucun format donné pour --formats")};
       options.Formats = extensions;
     } else if (option == QLatin1String("--chercher")) {

@@ -1,5 +1,6 @@
 #include "app/lister.h"
 
+#include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 
 #include <QTextStream>
@@ -17,29 +18,18 @@ struct OptionsListe {
   std::optional<QStringList> Formats;  // nothing: every known format
 };
 
-struct ErreurOption {
-  QString Message;
-};
-
 OptionsListe LireOptions(const QStringList& arguments) {
   OptionsListe options;
   options.Choix.LigneCD = 0;
   options.Choix.LectureEntiere = true;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& option = arguments[i];
-    const auto valeur = [&]() -> QString {
-      if (i + 1 >= arguments.size())
-        throw ErreurOption{QStringLiteral("Valeur manquante pour l'option %1").arg(option)};
-      return arguments[++i];
-    };
+    const auto valeur = [&] { return ValeurOption(arguments, i); };
     if (option == QLatin1String("--cd")) {
       options.Choix.LigneCD = 1;
       options.Choix.NomCD = valeur();
     } else if (option == QLatin1String("--formats")) {
-      QStringList extensions;
-      for (const QString& extension : valeur().split(QLatin1Char(',')))
-        if (!extension.trimmed().isEmpty()) extensions << extension.trimmed().toUpper();
-      options.Formats = extensions;
+      options.Formats = ExtensionsDemandees(valeur());
     } else if (option == QLatin1String("--chercher")) {
       options.Choix.Recherche = valeur();
     } else if (option == QLatin1String("--tri")) {
