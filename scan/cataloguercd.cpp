@@ -1,7 +1,6 @@
 #include "scan/cataloguercd.h"
 
 #include <QElapsedTimer>
-#include <array>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -65,12 +64,16 @@ const char* const TableLus =
     "CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil);"
     "DELETE FROM MorceauxLus";
 
-// Appends rows to MorceauxLus through one prepared statement, binding each text where it
-// lies: a cataloguing stores a row per file on the window's thread while the pool reads,
-// and copies there would cost as much as the reading.
+// Appends rows to MorceauxLus through one prepared statement. The row of a file is the one
+// NouveauMorceau makes, built here straight into the UTF-8 the engine stores: a title and
+// its " [CD]" form share one buffer, and so do a path and its own. A cataloguing stores a
+// row per file on the window's thread while the pool reads, and copies there would cost
+// as much as the reading.
 class AjoutLus {
  public:
-  explicit AjoutLus(BaseSqlite& base) : base(base) {
+  AjoutLus(BaseSqlite& base, const QString& cd)
+      : base(base), cd(cd), suffixe(QStringLiteral(" [") + cd + QLatin1Char(']')), cdOctets(cd.toUtf8()),
+        suffixeOctets(suffixe.toUtf8()) {
     sqlite3_stmt* brute = nullptr;
     const int code = sqlite3_prepare_v3(
         base.Connexion(),
@@ -81,17 +84,17 @@ class AjoutLus {
     if (code != SQLITE_OK) base.Echec(code);
   }
 
-  void Ajouter(const Morceau& m) {
+  // The row NouveauMorceau(titre, fichier, taille, cd, type) would give.
+  void Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type) {
     sqlite3_stmt* const i = instruction.get();
     sqlite3_reset(i);
-    // The texts outlive the step, which is all SQLite needs of them.
-    Lier(1, m.Nom);
-    Lier(2, m.Fichier);
-    Verifier(sqlite3_bind_int64(i, 3, m.Taille));
-    Lier(4, m.Compilation);
-    Lier(5, m.Type);
-    Lier(6, m.NomCompil);
-    Lier(7, m.FichierCompil);
+    // The buffers outlive the step, which is all SQLite needs of them.
+    LierAvecCD(1, 6, CouperTitre(titre), nom);
+    LierAvecCD(2, 7, fichier, chemin);
+    Verifier(sqlite3_bind_int64(i, 3, taille));
+    Lier(4, cdOctets);
+    typeOctets = type.toUtf8();
+    Lier(5, typeOctets);
     const int code = sqlite3_step(i);
     if (code != SQLITE_DONE) base.Echec(code);
   }
@@ -100,19 +103,37 @@ class AjoutLus {
   struct Finaliser {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
   };
-  // Qt's conversion to UTF-8 is much faster than the engine's own from UTF-16.
-  void Lier(int position, const QString& texte) {
-    QByteArray& octets = textes[size_t(position - 1)];
-    octets = texte.toUtf8();
-    Verifier(sqlite3_bind_text(instruction.get(), position, octets.constData(), int(octets.size()), SQLITE_STATIC));
+  struct Texte {
+    QByteArray Octets;       // the text, or the text and the suffix one after the other
+    QByteArray AvecCD;       // the " [CD]" form when it is not the text and its suffix
+  };
+
+  // Binds `texte` at `position` and its " [CD]" form (AvecNomCD) at `positionAvecCD`.
+  void LierAvecCD(int position, int positionAvecCD, const QString& texte, Texte& tampon) {
+    tampon.Octets = texte.toUtf8();
+    const auto longueur = tampon.Octets.size();
+    if (texte.size() + suffixe.size() <= LongueurMaxChamp) {
+      tampon.Octets += suffixeOctets;
+      Lier(positionAvecCD, tampon.Octets);
+    } else {
+      tampon.AvecCD = AvecNomCD(texte, cd).toUtf8();
+      Lier(positionAvecCD, tampon.AvecCD);
+    }
+    Lier(position, QByteArrayView(tampon.Octets).first(longueur));
+  }
+  void Lier(int position, QByteArrayView octets) {
+    Verifier(sqlite3_bind_text(instruction.get(), position, octets.data(), int(octets.size()), SQLITE_STATIC));
   }
   void Verifier(int code) const {
     if (code != SQLITE_OK) base.Echec(code);
   }
 
   BaseSqlite& base;
+  const QString cd, suffixe;
+  const QByteArray cdOctets, suffixeOctets;
   std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
-  std::array<QByteArray, 7> textes;  // the bound texts, kept until the next row
+  Texte nom, chemin;
+  QByteArray typeOctets;
 };
 
 // One reading attempt: the lines of the list file become rows of MorceauxLus.
@@ -121,7 +142,7 @@ class Analyse {
   Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine)
       : etat(etat), utilisateur(utilisateur), estCD(typeLecteur == LecteurCdrom),
         fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), natifRacine(NatifRacine(etat, racine)),
-        extensions(etat.Formats), ajout(*etat.BaseCatalogue) {}
+        extensions(etat.Formats), ajout(*etat.BaseCatalogue, etat.NomCD) {}
 
   // Reads the list file to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
@@ -135,7 +156,6 @@ class Analyse {
   // The native path of a listed path, made from the drive's folder as CheminNatif would make
   // it, without looking the drive up again for every file.
   std::optional<QString> Natif(const QString& chemin) const;
-  std::optional<Morceau> ConstruireMorceau(const QString& fichierCourant, const TitreEtTaille& lu);
   // The percentage, and a call every ~50 ms so the window keeps painting. False on a cancel.
   bool Avancer();
 
@@ -201,24 +221,18 @@ std::optional<QString> Analyse::Natif(const QString& chemin) const {
 }
 
 void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu) {
-  if (const std::optional<Morceau> morceau = ConstruireMorceau(fichierCourant, lu)) {
-    ajout.Ajouter(*morceau);
-    ++stockes;
-  }
-}
-
-std::optional<Morceau> Analyse::ConstruireMorceau(const QString& fichierCourant, const TitreEtTaille& lu) {
   etat.TitreLu = lu.TitreLu;
   etat.TailleLue = lu.TailleLue;
-  if (lu.TitreLu == TitreErreur) return std::nullopt;
+  if (lu.TitreLu == TitreErreur) return;
 
   std::optional<QString> stocke = estCD ? CheminCD(fichierCourant) : fichierCourant;
   if (stocke->size() >= LongueurTropLongue) stocke = NomLongStocke(etat, utilisateur, *stocke, estCD);
-  if (!stocke) return std::nullopt;
+  if (!stocke) return;
   // An edited name that lost its extension keeps the type of the file it stands for.
   QString type = extensions.Type(*stocke);
   if (type.isEmpty()) type = extensions.Type(fichierCourant);
-  return NouveauMorceau(lu.TitreLu, *stocke, lu.TailleLue, etat.NomCD, type);
+  ajout.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type);
+  ++stockes;
 }
 
 bool Analyse::Avancer() {
