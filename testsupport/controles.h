@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QString>
+#include <QTest>
 
 // The caption a control shows: a frame's title, a label's or a button's text, a text box's
 // contents; nothing for the others.
@@ -29,4 +30,26 @@ inline void DonnerApparenceDistincte(QWidget& controle) {
   couleurs.setColor(QPalette::Text, QColor(200, 10, 20));
   couleurs.setColor(QPalette::Base, QColor(5, 40, 90));
   controle.setPalette(couleurs);
+}
+
+// The columns of a table of controls: each row names a control, its caption and its tooltip.
+inline void ColonnesControles() {
+  QTest::addColumn<QString>("nom");
+  QTest::addColumn<QString>("legende");
+  QTest::addColumn<QString>("bulle");
+}
+
+// The current row of that table, its control looked up by name in the window (null when
+// missing).
+struct ControleAttendu {
+  QString Nom;
+  QWidget* Controle;
+  QString Legende;
+  QString Bulle;
+};
+inline ControleAttendu ControleDuCas(const QWidget& fenetre) {
+  QFETCH(QString, nom);
+  QFETCH(QString, legende);
+  QFETCH(QString, bulle);
+  return {nom, fenetre.findChild<QWidget*>(nom), legende, bulle};
 }

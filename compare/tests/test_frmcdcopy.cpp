@@ -97,9 +97,7 @@ class TestFrmCDcopy : public QObject {
   }
 
   void controlsHaveTheirCaptionsAndTooltips_data() {
-    QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("legende");
-    QTest::addColumn<QString>("bulle");
+    ColonnesControles();
     QTest::newRow("FrameSource") << "FrameSource" << "Source" << "";
     QTest::newRow("LabelSource") << "LabelSource"
                                  << "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est "
@@ -156,11 +154,8 @@ class TestFrmCDcopy : public QObject {
     QTest::newRow("CommandAnnuler") << "CommandAnnuler" << "Annuler" << "Revient à l'écran principal";
   }
   void controlsHaveTheirCaptionsAndTooltips() {
-    QFETCH(QString, nom);
-    QFETCH(QString, legende);
-    QFETCH(QString, bulle);
     auto fenetre = Fenetre();
-    auto* controle = fenetre->findChild<QWidget*>(nom);
+    auto [nom, controle, legende, bulle] = ControleDuCas(*fenetre);
     QVERIFY(controle);
     if (nom.startsWith("CheckFormat(")) legende = etat->Formats.ExtFormat[nom.mid(12, 1).toInt()];
     QCOMPARE(Legende(controle), legende);

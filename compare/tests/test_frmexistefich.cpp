@@ -37,9 +37,7 @@ class TestFrmExisteFich : public QObject {
   void cleanup() { proprietaire.reset(); }
 
   void controlsHaveTheirTextsAndTooltips_data() {
-    QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("legende");
-    QTest::addColumn<QString>("bulle");
+    ColonnesControles();
     QTest::newRow("LabelExistefich") << "LabelExistefich"
                                      << "Le fichier à copier existe déjà sur le disque. Veuillez donner un autre nom "
                                         "au fichier pour le copier sans effacer le fichier existant."
@@ -59,12 +57,9 @@ class TestFrmExisteFich : public QObject {
                                  "fichiers posant ce problème";
   }
   void controlsHaveTheirTextsAndTooltips() {
-    QFETCH(QString, nom);
-    QFETCH(QString, legende);
-    QFETCH(QString, bulle);
     FrmExisteFich fenetre(*proprietaire);
     fenetre.Preparer("piste.mp3", "piste 2.mp3");
-    auto* controle = fenetre.findChild<QWidget*>(nom);
+    const auto [nom, controle, legende, bulle] = ControleDuCas(fenetre);
     QVERIFY(controle);
     QCOMPARE(Legende(controle), legende);
     QCOMPARE(controle->toolTip(), bulle);

@@ -40,9 +40,7 @@ class TestFrmRechCD : public QObject {
   }
 
   void controlsHaveTheirCaptionsAndTooltips_data() {
-    QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("legende");
-    QTest::addColumn<QString>("bulle");
+    ColonnesControles();
     QTest::newRow("LabelRechtitre") << "LabelRechtitre"
                                     << "Tunevault Audio va scanner votre lecteur source et faire une liste de tous les "
                                        "fichiers musicaux se trouvant déjà mémorisés."
@@ -57,11 +55,8 @@ class TestFrmRechCD : public QObject {
     QTest::newRow("CommandAnnul") << "CommandAnnul" << "Annuler" << "Revient à l'écran principal";
   }
   void controlsHaveTheirCaptionsAndTooltips() {
-    QFETCH(QString, nom);
-    QFETCH(QString, legende);
-    QFETCH(QString, bulle);
     FrmRechCD fenetre(*etat, *principale);
-    auto* controle = fenetre.findChild<QWidget*>(nom);
+    const auto [nom, controle, legende, bulle] = ControleDuCas(fenetre);
     QVERIFY(controle);
     QCOMPARE(Legende(controle), legende);
     QCOMPARE(controle->toolTip(), bulle);
