@@ -18,13 +18,11 @@
 #include "core/formatertaille.h"
 #include "mainwindow/frminfotitre.h"
 #include "platform/formes/formes.h"
+#include "testsupport/bancresultats.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/controles.h"
-#include "testsupport/dossierprogramme.h"
-#include "testsupport/etattest.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
-#include "testsupport/utilisateurscripte.h"
 
 namespace {
 
@@ -53,15 +51,9 @@ int Px(double twips) { return qRound(twips / 15); }
 
 }  // namespace
 
-class TestFrmInfoCopy : public QObject {
+class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
   Q_OBJECT
 
-  std::unique_ptr<DossierProgramme> dossier;
-  std::unique_ptr<Etat> etat;
-  std::unique_ptr<UtilisateurScripte> utilisateur;
-  std::unique_ptr<PlayerEnregistreur> player;
-  std::unique_ptr<QListWidget> modele;  // stands for the main window's list of CD names
-  std::unique_ptr<FrmInfoCopy> fenetre;
   QString dossierG, dossierE;
 
   FrmInfoCopy& Charger() {
@@ -101,8 +93,6 @@ class TestFrmInfoCopy : public QObject {
     QMouseEvent evenement(type, position, vue->mapToGlobal(position), bouton, tenus, Qt::NoModifier);
     QApplication::sendEvent(vue, &evenement);
   }
-  FrmInfoTitre* Infos() { return fenetre->findChild<FrmInfoTitre*>("FrmInfoTitre"); }
-  bool InfosMontrees() { return Infos() && Infos()->isVisible(); }
 
  private slots:
   void init() {
@@ -115,29 +105,17 @@ class TestFrmInfoCopy : public QObject {
       EcrireFichier(dossierG + "/" + source.Relatif, QByteArray(source.Taille, remplissage++));
     RemplirCatalogue(dossier->Fichier(NomFichierCatalogue),
                      Morceaux({{"Connu", "[CD]\\vieux\\connu.mp3", 12, "VIEUX", "MP3"}}));
-    etat = EtatDansDossier(dossier->Chemin());
+    Preparer();
     OuvrirPourCopie(*etat);
     etat->LecteurCD = "G:";
     etat->OptionIgnorer = 1;
     etat->DossierDestination = "E:\\";
     etat->LecteurDestination = "E:";
-    utilisateur = std::make_unique<UtilisateurScripte>();
-    player = std::make_unique<PlayerEnregistreur>(dossier->Chemin());
-    modele = std::make_unique<QListWidget>();
   }
-  void cleanup() {
-    fenetre.reset();
-    modele.reset();
-    player.reset();
-    utilisateur.reset();
-    etat.reset();
-    dossier.reset();
-  }
+  void cleanup() { Liberer(); }
 
   void controlsHaveTheirTextsAndTooltips_data() {
-    QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("legende");
-    QTest::addColumn<QString>("bulle");
+    ColonnesControles();
     QTest::newRow("LabelTitrelist") << "LabelTitrelist" << "Morceaux du CD  (Titres cochés = titres à copier)" << "";
     QTest::newRow("ListInfocopy") << "ListInfocopy" << "" << "Cochez les titres à copier";
     QTest::newRow("LabelInfoCopy") << "LabelInfoCopy" << "" << "";
@@ -146,11 +124,7 @@ class TestFrmInfoCopy : public QObject {
     QTest::newRow("ComAnnuleCopie") << "ComAnnuleCopie" << "Annuler" << "Revient à l'écran principal";
   }
   void controlsHaveTheirTextsAndTooltips() {
-    QFETCH(QString, nom);
-    QFETCH(QString, legende);
-    QFETCH(QString, bulle);
-    FrmInfoCopy& f = Charger();
-    auto* controle = f.findChild<QWidget*>(nom);
+    const auto [nom, controle, legende, bulle] = ControleDuCas(Charger());
     QVERIFY(controle);
     QCOMPARE(Legende(controle), legende);
     QCOMPARE(controle->toolTip(), bulle);

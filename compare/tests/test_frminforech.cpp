@@ -13,12 +13,10 @@
 #include "core/formatertaille.h"
 #include "mainwindow/frminfotitre.h"
 #include "platform/formes/formes.h"
+#include "testsupport/bancresultats.h"
 #include "testsupport/controles.h"
-#include "testsupport/dossierprogramme.h"
-#include "testsupport/etattest.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
-#include "testsupport/utilisateurscripte.h"
 
 namespace {
 
@@ -43,15 +41,9 @@ const QString Resume = QStringLiteral(
 
 }  // namespace
 
-class TestFrmInfoRech : public QObject {
+class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
   Q_OBJECT
 
-  std::unique_ptr<DossierProgramme> dossier;
-  std::unique_ptr<Etat> etat;
-  std::unique_ptr<PlayerEnregistreur> player;
-  std::unique_ptr<UtilisateurScripte> utilisateur;
-  std::unique_ptr<QListWidget> modele;  // stands for the main window's list of CD names
-  std::unique_ptr<FrmInfoRech> fenetre;
   QString lecteurG;
 
   FrmInfoRech& Charger() {
@@ -90,33 +82,19 @@ class TestFrmInfoRech : public QObject {
     std::sort(appels.begin(), appels.end());
     return appels;
   }
-  FrmInfoTitre* Infos() { return fenetre->findChild<FrmInfoTitre*>("FrmInfoTitre"); }
-  bool InfosMontrees() { return Infos() && Infos()->isVisible(); }
 
  private slots:
   void init() {
     dossier = std::make_unique<DossierProgramme>();
     lecteurG = dossier->CreerDossier("source G");
     dossier->EcrireLecteurs({"G: fixe " + lecteurG});
-    etat = EtatDansDossier(dossier->Chemin());
+    Preparer();
     etat->LecteurCD = "G:";
-    player = std::make_unique<PlayerEnregistreur>(dossier->Chemin());
-    utilisateur = std::make_unique<UtilisateurScripte>();
-    modele = std::make_unique<QListWidget>();
   }
-  void cleanup() {
-    fenetre.reset();
-    modele.reset();
-    utilisateur.reset();
-    player.reset();
-    etat.reset();
-    dossier.reset();
-  }
+  void cleanup() { Liberer(); }
 
   void controlsHaveTheirTextsAndTooltips_data() {
-    QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("legende");
-    QTest::addColumn<QString>("bulle");
+    ColonnesControles();
     QTest::newRow("Label1(0)") << "Label1(0)"
                                << "Titres déjà mémorisés  (méthode de détection 1 : nom du morceau connu)" << "";
     QTest::newRow("Label1(1)") << "Label1(1)"
@@ -130,11 +108,7 @@ class TestFrmInfoRech : public QObject {
     QTest::newRow("CommandOkannul") << "CommandOkannul" << "Annuler" << "Revient à l'écran principal";
   }
   void controlsHaveTheirTextsAndTooltips() {
-    QFETCH(QString, nom);
-    QFETCH(QString, legende);
-    QFETCH(QString, bulle);
-    FrmInfoRech& f = Charger();
-    auto* controle = f.findChild<QWidget*>(nom);
+    const auto [nom, controle, legende, bulle] = ControleDuCas(Charger());
     QVERIFY(controle);
     QCOMPARE(Legende(controle), legende);
     QCOMPARE(controle->toolTip(), bulle);

@@ -21,6 +21,7 @@
 #include "core/formatertaille.h"
 #include "mainwindow/frmmp3.h"
 #include "scan/lecteurslist.h"
+#include "testsupport/bancprogramme.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
@@ -35,13 +36,9 @@ bool CopieFinie(FrmInfoCopy* copie) { return copie->ComAnnuleCopie->text() == "O
 
 }  // namespace
 
-class TestFrmMP3Copie : public QObject {
+class TestFrmMP3Copie : public QObject, BancProgramme {
   Q_OBJECT
 
-  std::unique_ptr<DossierProgramme> dossier;
-  std::unique_ptr<Etat> etat;
-  std::unique_ptr<FrmMP3> fenetre;
-  QString dossierInitial = QDir::currentPath();
   QString dossierF;
 
   // The catalogue knows "Alpha"; the hard disk C: and the CD-ROM drive E: hold the same
@@ -72,17 +69,12 @@ class TestFrmMP3Copie : public QObject {
 
  private slots:
   void init() {
-    dossier = std::make_unique<DossierProgramme>();
+    Preparer();
     dossierF = dossier->CreerDossier("disque F");
     dossier->EcrireLecteurs({"C: fixe " + dossier->CreerDossier("disque C"), "D: cdrom " + dossier->CreerDossier("cd D"),
                              "E: cdrom " + dossier->CreerDossier("cd E"), "F: fixe " + dossierF});
-    QDir::setCurrent(dossier->Chemin());
   }
-  void cleanup() {
-    if (fenetre) FermerProgramme(etat, fenetre);
-    QDir::setCurrent(dossierInitial);
-    dossier.reset();
-  }
+  void cleanup() { Liberer(); }
 
   void cancellingTheOptionsStartsNothing() {
     FrmMP3& f = Demarrer();

@@ -14,6 +14,7 @@
 #include "core/formatertaille.h"
 #include "mainwindow/frmmp3.h"
 #include "scan/lecteurslist.h"
+#include "testsupport/bancprogramme.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
@@ -36,13 +37,9 @@ bool Termine(FrmInfoRech* resultats) { return resultats->CommandOkannul->text() 
 
 }  // namespace
 
-class TestFrmMP3Recherche : public QObject {
+class TestFrmMP3Recherche : public QObject, BancProgramme {
   Q_OBJECT
 
-  std::unique_ptr<DossierProgramme> dossier;
-  std::unique_ptr<Etat> etat;
-  std::unique_ptr<FrmMP3> fenetre;
-  QString dossierInitial = QDir::currentPath();
 
   // The catalogue knows "Alpha" (same size on the sources) and "Beta" (another size); a
   // file's title is its name, capitalised.
@@ -63,16 +60,11 @@ class TestFrmMP3Recherche : public QObject {
 
  private slots:
   void init() {
-    dossier = std::make_unique<DossierProgramme>();
+    Preparer();
     dossier->EcrireLecteurs({"C: fixe " + dossier->CreerDossier("disque C"), "D: cdrom " + dossier->CreerDossier("cd D"),
                              "E: cdrom " + dossier->CreerDossier("cd E")});
-    QDir::setCurrent(dossier->Chemin());
   }
-  void cleanup() {
-    if (fenetre) FermerProgramme(etat, fenetre);
-    QDir::setCurrent(dossierInitial);
-    dossier.reset();
-  }
+  void cleanup() { Liberer(); }
 
   // The drive choice shows the search's texts, centred over the main window, the current
   // drive chosen; Annuler, Escape and the close box start nothing.
