@@ -37,3 +37,8 @@ QStringList LignesCatalogue(BaseSqlite& base, const QString& cd) {
   lignes.sort();
   return lignes;
 }
+
+QStringList LignesCatalogueFichier(const QString& cheminNatif) {
+  BaseSqlite base(cheminNatif);
+  return LignesCatalogue(base);
+}

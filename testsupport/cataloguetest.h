@@ -12,6 +12,8 @@ class BaseSqlite;
 // Every field of the rows of one CD (of every CD when `cd` is null), one line a row
 // ("Nom | Fichier | Taille | ..."), sorted: what a test compares before and after a change.
 QStringList LignesCatalogue(BaseSqlite& base, const QString& cd = {});
+// The same for the catalogue file at this native path, opened for the call only.
+QStringList LignesCatalogueFichier(const QString& cheminNatif);
 
 // A row from plain texts, as fixtures write them.
 struct LigneTest {

@@ -17,11 +17,6 @@ ExecutionCli Lancer(const QString& dossier, const QStringList& arguments) {
   return LancerCli(QStringLiteral(CHEMIN_CLI), dossier, QStringList{QStringLiteral("chercher")} + arguments);
 }
 
-QStringList Lignes(const QString& catalogue) {
-  BaseSqlite base(catalogue);
-  return LignesCatalogue(base);
-}
-
 // The big tree of the kill test.
 constexpr int NombreGrand = 20000;
 
@@ -45,7 +40,7 @@ class TestChercher : public QObject {
 
   // Nothing is left of a run: the catalogue's rows, no list file.
   void VerifierRienLaisse() {
-    QCOMPARE(Lignes(Catalogue()), lignesAvant);
+    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
     QCOMPARE(QDir(dossier->Chemin()).entryList({"*.tmp"}, QDir::Files), QStringList());
   }
 
@@ -72,7 +67,7 @@ class TestChercher : public QObject {
                                             {"Intro 2", "[CD]\\Vieux\\Intro 2.mp3", 5, "VIEUX", "MP3"},
                                             {"Neuf", "[CD]\\Vieux\\neuf.wav", 3, "VIEUX", "WAV"},
                                             {"Neuf", "[CD]\\Vieux\\neuf.t", 3, "VIEUX", "T"}}));
-    lignesAvant = Lignes(Catalogue());
+    lignesAvant = LignesCatalogueFichier(Catalogue());
   }
   void cleanup() { dossier.reset(); }
 
@@ -170,7 +165,7 @@ class TestChercher : public QObject {
     QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
     QCOMPARE(processus.readAllStandardOutput(), QByteArray());
     QCOMPARE(Empreinte(Catalogue()), empreinte);
-    QCOMPARE(Lignes(Catalogue()), lignesAvant);
+    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
     QFile::remove(liste);
     // And the next search goes through.
     const ExecutionCli reprise = Lancer(dossier->Chemin(), {"--resume", "K:"});

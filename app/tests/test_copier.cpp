@@ -20,11 +20,6 @@ ExecutionCli Lancer(const QString& dossier, const QStringList& arguments) {
   return LancerCli(QStringLiteral(CHEMIN_CLI), dossier, QStringList{QStringLiteral("copier")} + arguments);
 }
 
-QStringList Lignes(const QString& catalogue) {
-  BaseSqlite base(catalogue);
-  return LignesCatalogue(base);
-}
-
 // The source G: in the analysis's order (by title, then path): Intro is catalogued with its
 // size, Intro 2 with another size, and Neuf is there twice with one size.
 struct Piste {
@@ -49,7 +44,7 @@ class TestCopier : public QObject {
   // Nothing of a run is left beside the program: the catalogue's rows and the settings as
   // they were, no list file.
   void VerifierRienLaisse() {
-    QCOMPARE(Lignes(Catalogue()), lignesAvant);
+    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
     QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
     QCOMPARE(QDir(dossier->Chemin()).entryList({"*.tmp"}, QDir::Files), QStringList());
   }
@@ -77,7 +72,7 @@ class TestCopier : public QObject {
     etat.LecteurDestination = "E:";
     etat.DossierDestination = "E:\\Ailleurs";
     QVERIFY(SauverReglages(etat, ReglagesAffichage()));
-    lignesAvant = Lignes(Catalogue());
+    lignesAvant = LignesCatalogueFichier(Catalogue());
     reglagesAvant = Empreinte(dossier->Fichier(NomFichierReglages));
     QVERIFY(!reglagesAvant.isEmpty());
   }
@@ -219,7 +214,7 @@ class TestCopier : public QObject {
     // What stays tells what it is: a hidden file named after the track.
     for (const QString& reste : Arborescence(dossierE + "/Musique"))
       QVERIFY2(reste.startsWith(".aaa grand.mp3.partiel-"), qPrintable(reste));
-    QCOMPARE(Lignes(Catalogue()), lignesAvant);
+    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
     QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
   }
 
