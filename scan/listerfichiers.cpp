@@ -62,6 +62,8 @@ bool NomIncorrect(const QString& nom) {
 }
 
 void Parcours::ParcourirDossier(const QString& chemin) {
+  // Annuler, or Cancel at a folder's error, ends the whole walk, not only that folder.
+  if (etat.Abandon == 1) return;
   const std::optional<DossierLecteur> dossier = Lister(chemin);
   if (!dossier) return;
   const QString base = dossier->Chemin.endsWith(QLatin1Char('\\')) ? dossier->Chemin.chopped(1) : dossier->Chemin;

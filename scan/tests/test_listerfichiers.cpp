@@ -227,6 +227,18 @@ class TestListerFichiers : public QObject {
     QCOMPARE(etat->Abandon.load(), 0);
   }
 
+  // Annuler pressed while the walk shows its progress ends the whole walk at once.
+  void stopEndsTheWalk() {
+    Preparer();
+    Fichier("a.mp3");
+    Fichier("Album/b.mp3");
+    UtilisateurScripte utilisateur;
+    utilisateur.SurProgression = [&](const QString&, int) { etat->Abandon = 1; };
+    QCOMPARE(Lister(utilisateur), QStringList());
+    QCOMPARE(etat->NbFichiers, qint64(0));
+    QVERIFY(utilisateur.Demandes.isEmpty());
+  }
+
   void driveNotReadyGoesToTheCaller() {
     Preparer(QDir::tempPath() + "/absent-tunevault-" + QString::number(QCoreApplication::applicationPid()));
     UtilisateurScripte utilisateur;
