@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "app/champsortie.h"
+#include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
 #include "compare/analysecd.h"
@@ -12,14 +14,6 @@
 namespace {
 
 const QString Usage = QStringLiteral("Usage : tunevault-cli chercher [--resume] LECTEUR (par exemple : chercher G:)\n");
-
-// A field of an output line: a TAB or a line break in a title would shift the columns.
-QByteArray Champ(const QString& texte) {
-  QString propre = texte;
-  for (QChar& c : propre)
-    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
-  return propre.toUtf8();
-}
 
 // The tracks in analysis order, as lines, kept until the analysis is over: a failed search
 // prints nothing.
@@ -50,20 +44,20 @@ int Chercher(Etat& etat, const QStringList& arguments) {
     erreurs << Usage;
     return 2;
   }
-  const QString lecteur = reste.first().trimmed().toUpper();
-  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
-                     lecteur[1] == QLatin1Char(':') && (lecteur.size() == 2 || lecteur.mid(2) == QLatin1String("\\"));
-  if (!forme) {
-    erreurs << QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)\n").arg(reste.first());
+  QString lecteur;
+  try {
+    lecteur = LecteurArgument(reste.first());
+  } catch (const ErreurOption& erreur) {
+    erreurs << erreur.Message << "\n";
     return 2;
   }
   try {
-    etat.Fso->LecteurParNom(lecteur.left(2));
+    etat.Fso->LecteurParNom(lecteur);
   } catch (const ErreurES&) {
-    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(lecteur.left(2));
+    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(lecteur);
     return 1;
   }
-  etat.LecteurCD = lecteur.left(2);
+  etat.LecteurCD = lecteur;
   etat.ModeAnalyse = ModeRecherche;
   etat.Abandon = 0;
   UtilisateurCommande utilisateur;
@@ -73,7 +67,7 @@ int Chercher(Etat& etat, const QStringList& arguments) {
   for (const QString& illisible : etat.NomsIllisibles)
     erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
   if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
-    erreurs << QStringLiteral("Recherche sur %1 abandonnée\n").arg(lecteur.left(2));
+    erreurs << QStringLiteral("Recherche sur %1 abandonnée\n").arg(lecteur);
     return 1;
   }
   erreurs.flush();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/champsortie.h"
 #include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
@@ -75,13 +76,7 @@ OptionsCopier LireOptions(const QStringList& arguments) {
     }
   }
   if (positions.size() != 2) throw ErreurOption{Usage.trimmed()};
-  const QString lecteur = positions[0].trimmed().toUpper();
-  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
-                     lecteur[1] == QLatin1Char(':') && (lecteur.size() == 2 || lecteur.mid(2) == QLatin1String("\\"));
-  if (!forme)
-    throw ErreurOption{
-        QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)").arg(positions[0])};
-  options.Lecteur = lecteur.left(2);
+  options.Lecteur = LecteurArgument(positions[0]);
   options.Dossier = positions[1];
   return options;
 }
@@ -123,14 +118,6 @@ QString DossierDestination(ServiceLecteurs& fso, const QString& dossier) {
   }
   if (chemin.size() > 3 && chemin.endsWith(QLatin1Char('\\'))) chemin.chop(1);
   return chemin;
-}
-
-// A field of an output line: a TAB or a line break in a path would shift the columns.
-QByteArray Champ(const QString& texte) {
-  QString propre = texte;
-  for (QChar& c : propre)
-    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
-  return propre.toUtf8();
 }
 
 // Nobody to ask at a taken name: the choice given on the command line, for every clash.

@@ -24,3 +24,14 @@ inline QStringList ExtensionsDemandees(const QString& valeur) {
     if (!extension.trimmed().isEmpty()) extensions << extension.trimmed().toUpper();
   return extensions;
 }
+
+// The drive a command's argument names ("g:", "G:\"...) as "G:"; any other form is refused.
+inline QString LecteurArgument(const QString& argument) {
+  const QString lecteur = argument.trimmed().toUpper();
+  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
+                     lecteur[1] == QLatin1Char(':') && (lecteur.size() == 2 || lecteur.mid(2) == QLatin1String("\\"));
+  if (!forme)
+    throw ErreurOption{
+        QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)").arg(argument)};
+  return lecteur.left(2);
+}
