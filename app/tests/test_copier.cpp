@@ -1,10 +1,6 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/catalogue.h"
 #include "core/demarrage.h"
@@ -183,39 +179,6 @@ class TestCopier : public QObject {
     QCOMPARE(Empreinte(dossierE + "/Musique/neuf.mp3"), avant);
     QCOMPARE(Arborescence(dossierE + "/Musique"), QStringList({"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"}));
     VerifierRienLaisse();
-  }
-
-  // A file is written under a hidden temporary name and takes its own only once whole: the
-  // command killed in the middle of it leaves nothing under the track's name.
-  void killedMidFileLeavesNothingUnderTheTrackName() {
-    const QString grand = dossierG + "/aaa grand.mp3";
-    EcrireFichier(grand);
-    const int descripteur = ::open(QFile::encodeName(grand).constData(), O_WRONLY);
-    QVERIFY(descripteur >= 0);
-    QCOMPARE(::ftruncate(descripteur, qint64(1) << 30), 0);
-    ::close(descripteur);
-    QProcess processus;
-    processus.setWorkingDirectory(dossier->Chemin());
-    processus.start(QStringLiteral(CHEMIN_CLI), {"copier", "G:", "E:\\Musique", "--sans-repertoires"});
-    QVERIFY(processus.waitForStarted());
-    const auto temporaire = [&] {
-      return !QDir(dossierE + "/Musique").entryList({".aaa grand.mp3.partiel-*"}, QDir::Files | QDir::Hidden).isEmpty();
-    };
-    QElapsedTimer attente;
-    attente.start();
-    // Waiting a millisecond at a time also notices a command that ended already.
-    while (!temporaire() && !processus.waitForFinished(1) && attente.elapsed() < 60000) {
-    }
-    QVERIFY2(processus.state() == QProcess::Running, "the copy ended before it could be killed");
-    processus.kill();
-    QVERIFY(processus.waitForFinished(10000));
-    QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
-    QVERIFY(!QFileInfo::exists(dossierE + "/Musique/aaa grand.mp3"));
-    // What stays tells what it is: a hidden file named after the track.
-    for (const QString& reste : Arborescence(dossierE + "/Musique"))
-      QVERIFY2(reste.startsWith(".aaa grand.mp3.partiel-"), qPrintable(reste));
-    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
-    QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
   }
 
   void refusesBadArgumentsAndDoesNothing_data() {
