@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "bench/lectureplancher.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
@@ -83,18 +84,7 @@ Mesure Passe(const std::string& racine, const QString& catalogue, const QString&
   mesure.fichiers = fichiers.size();
 
   chrono.restart();
-  std::vector<qint64> tailles(fichiers.size());
-  char tampon[4096];
-  for (size_t i = 0; i < fichiers.size(); ++i) {
-    const int fd = ::open(fichiers[i].natif.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat etat {};
-    ::fstat(fd, &etat);
-    tailles[i] = etat.st_size;
-    if (::pread(fd, tampon, sizeof tampon, 0) < 0) std::perror("pread");
-    if (::pread(fd, tampon, sizeof tampon, std::max<off_t>(0, etat.st_size - 4096)) < 0) std::perror("pread");
-    ::close(fd);
-  }
+  const std::vector<qint64> tailles = LireCommeLePlancher(fichiers);
   mesure.lecture = chrono.nsecsElapsed() / 1e9;
 
   chrono.restart();

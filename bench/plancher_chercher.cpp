@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lectureplancher.h"
 #include "platform/sqlite/comparaison.h"
 #include "settings/tableformats.h"
 
@@ -69,18 +70,7 @@ Mesure Passe(const std::string& racine, const char* catalogue, const QSet<QByteA
   mesure.fichiers = fichiers.size();
 
   chrono.restart();
-  std::vector<qint64> tailles(fichiers.size());
-  char tampon[4096];
-  for (size_t i = 0; i < fichiers.size(); ++i) {
-    const int fd = ::open(fichiers[i].natif.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat etat {};
-    ::fstat(fd, &etat);
-    tailles[i] = etat.st_size;
-    if (::pread(fd, tampon, sizeof tampon, 0) < 0) std::perror("pread");
-    if (::pread(fd, tampon, sizeof tampon, std::max<off_t>(0, etat.st_size - 4096)) < 0) std::perror("pread");
-    ::close(fd);
-  }
+  const std::vector<qint64> tailles = LireCommeLePlancher(fichiers);
   mesure.lecture = double(chrono.nsecsElapsed()) / 1e9;
 
   chrono.restart();
