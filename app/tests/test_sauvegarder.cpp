@@ -77,8 +77,9 @@ class TestSauvegarder : public QObject {
     const QStringList valides = Lignes(catalogue);
     QProcess autre;
     autre.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(CatalogageOuvert), catalogue});
-    QVERIFY(autre.waitForReadyRead(60000));
-    QCOMPARE(autre.readAllStandardOutput(), QByteArray("pret\n"));
+    // The line may come in more than one piece.
+    while (!autre.canReadLine()) QVERIFY(autre.waitForReadyRead(60000));
+    QCOMPARE(autre.readLine(), QByteArray("pret\n"));
     const QString cible = dossier.Fichier(QStringLiteral("copie.mdb"));
     const ExecutionCli execution = Sauvegarder(dossier, {cible});
     autre.closeWriteChannel();
