@@ -1,6 +1,7 @@
 #include "scan/cataloguercd.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 #include "scan/lectureparallele.h"
 #include "scan/lignesliste.h"
 #include "scan/listerfichiers.h"
+#include "scan/parcoursenfond.h"
 #include "tags/lecture.h"
 #include "tags/liretitre.h"
 
@@ -144,8 +146,11 @@ class Analyse {
         fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), natifRacine(NatifRacine(etat, racine)),
         extensions(etat.Formats), ajout(*etat.BaseCatalogue, etat.NomCD) {}
 
-  // Reads the list file to its end; false when the user cancelled meanwhile.
+  // Reads the list file of a walk done to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
+  // Reads the paths of a walk while it goes on; false when the user cancelled meanwhile.
+  bool LireEnParcourant(ParcoursEnFond& parcours);
+  int Fils() const { return fils; }
   int Stockes() const { return stockes; }
 
  private:
@@ -168,6 +173,7 @@ class Analyse {
   const ExtensionsConnues extensions;
   AjoutLus ajout;
   int lus = 0;
+  qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
   int dernierPourcentage = 0;
   QString texte = TexteLecture;
@@ -178,6 +184,7 @@ class Analyse {
 // the long-name question, the rows, the progress) stays on this thread, in the walk's order.
 bool Analyse::LireListe(const QString& fichierListe) {
   LignesListe lignes(fichierListe, racine);
+  total = etat.NbFichiers;
   rythme.start();
   const auto source = [&](LectureParallele::Demande& demande) {
     if (!lignes.Suivante(demande.Chemin)) return false;
@@ -192,6 +199,39 @@ bool Analyse::LireListe(const QString& fichierListe) {
   // A slow file keeps the window painting, and Cancel answered, while it is read.
   const auto patienter = [&] { return Avancer(); };
   return LectureParallele(fils).Lire(source, recevoir, patienter);
+}
+
+// The walk's paths are taken as it finds them; until it is over, the progress shows the walk's
+// text, and its folder errors are asked here whenever this thread waits.
+bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
+  utilisateur.Progression(TexteLecture, -1);
+  rythme.start();
+  const auto source = [&](LectureParallele::Demande& demande) {
+    for (;;) {
+      const int attente = std::max(1, 50 - int(rythme.elapsed()));
+      switch (parcours.Suivant(demande.Chemin, utilisateur, attente)) {
+        case ParcoursEnFond::Etape::Chemin:
+          demande.Natif = Natif(demande.Chemin);
+          return true;
+        case ParcoursEnFond::Etape::Fin:
+          total = etat.NbFichiers;
+          return false;
+        case ParcoursEnFond::Etape::Attente:
+          if (!Avancer()) return false;
+          break;
+      }
+    }
+  };
+  const auto recevoir = [&](const QString& chemin, const TitreEtTaille& lu) {
+    ++lus;
+    Cataloguer(chemin, lu);
+    return Avancer();
+  };
+  const auto patienter = [&] {
+    parcours.Servir(utilisateur);
+    return Avancer();
+  };
+  return LectureParallele(fils).Lire(source, recevoir, patienter) && etat.Abandon != 1;
 }
 
 std::optional<QString> Analyse::NatifRacine(Etat& etat, const QString& racine) {
@@ -236,7 +276,7 @@ void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu)
 }
 
 bool Analyse::Avancer() {
-  const int pourcentage = etat.NbFichiers > 0 ? int(qint64(lus) * 100 / etat.NbFichiers) : 0;
+  const int pourcentage = total > 0 ? int(qint64(lus) * 100 / total) : 0;
   if (pourcentage != dernierPourcentage && pourcentage > 0) {
     dernierPourcentage = pourcentage;
     texte = TexteAnalyse + QLatin1Char(' ') + QString::number(pourcentage) + QLatin1Char('%');
@@ -257,10 +297,19 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur) {
   etat.BaseCatalogue->Executer(TableLus);
   const QString fichierListe = CheminFichierListe(etat);
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
-  ListerFichiers(etat, utilisateur, fichierListe, lecteur + QLatin1Char('\\'));
-  if (etat.Abandon == 1) return std::nullopt;
-  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, lecteur + QLatin1Char('\\'));
-  if (!analyse.LireListe(fichierListe)) return std::nullopt;
+  const QString racine = lecteur + QLatin1Char('\\');
+  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine);
+  if (analyse.Fils() > 1) {
+    // A disk serves the walk and the readers at once: the titles are read as the walk finds
+    // the files, and the walk's time is hidden behind the reading.
+    ParcoursEnFond parcours(etat, fichierListe, racine);
+    if (!analyse.LireEnParcourant(parcours)) return std::nullopt;
+  } else {
+    // An optical drive walks, then reads, each in one go: every seek between the two is slow.
+    ListerFichiers(etat, utilisateur, fichierListe, racine);
+    if (etat.Abandon == 1) return std::nullopt;
+    if (!analyse.LireListe(fichierListe)) return std::nullopt;
+  }
   transaction.Valider();
   return analyse.Stockes();
 }
@@ -310,7 +359,12 @@ void RemplacerCD(Etat& etat, Utilisateur& utilisateur) {
 
 void OublierLus(Etat& etat) {
   try {
+    // Dropping the table journals its pages first; the journal of temporary rows given up
+    // needs no file, a drive's worth of pages written for nothing.
+    const QString journal = Requete(*etat.BaseCatalogue, QStringLiteral("PRAGMA temp.journal_mode")).Texte(0);
+    etat.BaseCatalogue->Executer("PRAGMA temp.journal_mode = MEMORY");
     etat.BaseCatalogue->Executer("DROP TABLE IF EXISTS temp.MorceauxLus");
+    etat.BaseCatalogue->Executer(QStringLiteral("PRAGMA temp.journal_mode = %1").arg(journal).toUtf8().constData());
   } catch (const ErreurSqlite&) {
     // The temporary table goes with the connection anyway.
   }

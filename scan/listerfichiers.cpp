@@ -13,8 +13,8 @@ namespace {
 // One walk: the list file, the extensions and the pace of the progress calls.
 class Parcours {
  public:
-  Parcours(Etat& etat, Utilisateur& utilisateur, QFile& liste)
-      : etat(etat), utilisateur(utilisateur), liste(liste), extensions(etat.Formats) {
+  Parcours(Etat& etat, Utilisateur& utilisateur, QFile& liste, const SuiteParcours* suite)
+      : etat(etat), utilisateur(utilisateur), liste(liste), suite(suite), extensions(etat.Formats) {
     rythme.start();
   }
 
@@ -30,6 +30,7 @@ class Parcours {
   Etat& etat;
   Utilisateur& utilisateur;
   QFile& liste;
+  const SuiteParcours* const suite;
   ExtensionsConnues extensions;
   QByteArray tampon;
   QElapsedTimer rythme;
@@ -63,7 +64,7 @@ bool NomIncorrect(const QString& nom) {
 
 void Parcours::ParcourirDossier(const QString& chemin) {
   // Annuler, or Cancel at a folder's error, ends the whole walk, not only that folder.
-  if (etat.Abandon == 1) return;
+  if (etat.Abandon == 1 || (suite && suite->Arrete())) return;
   const std::optional<DossierLecteur> dossier = Lister(chemin);
   if (!dossier) return;
   const QString base = dossier->Chemin.endsWith(QLatin1Char('\\')) ? dossier->Chemin.chopped(1) : dossier->Chemin;
@@ -88,6 +89,7 @@ void Parcours::Ecrire(const QString& cheminFichier) {
   tampon += cheminFichier.toUtf8() + "\r\n";
   ++etat.NbFichiers;
   if (tampon.size() >= (1 << 16)) Vider();
+  if (suite) suite->Fichier(cheminFichier);
 }
 
 void Parcours::Vider() {
@@ -110,6 +112,11 @@ void Parcours::SignalerProgression() {
 }  // namespace
 
 void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichierListe, const QString& racine) {
+  ListerFichiers(etat, utilisateur, fichierListe, racine, SuiteParcours{});
+}
+
+void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichierListe, const QString& racine,
+                    const SuiteParcours& suite) {
   const Lecteur lecteur = etat.Fso->LecteurParNom(racine);
   if (!lecteur.Pret) LeverErreurES(DisqueNonPret);
   QFile liste(fichierListe);
@@ -120,7 +127,7 @@ void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichier
   etat.NbFichiers = 0;
   etat.NomsIllisibles.clear();
   utilisateur.Progression(TexteLecture, -1);
-  Parcours parcours(etat, utilisateur, liste);
+  Parcours parcours(etat, utilisateur, liste, suite.Fichier ? &suite : nullptr);
   parcours.ParcourirDossier(racine.left(2) + QLatin1Char('\\'));
   parcours.Vider();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 struct Etat;
 class Utilisateur;
@@ -12,3 +13,13 @@ inline const QString TexteLecture = QStringLiteral("Lecture en cours. Patientez 
 // NomsIllisibles; Abandon = 1 when the user cancelled at an error. A drive that is not ready,
 // or a list file that cannot be created or written whole (a full disk), throws ErreurES.
 void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichierListe, const QString& racine);
+
+// A walk run on a thread of its own, beside the reading of what it finds: each accepted path
+// is also handed to `Fichier` as soon as it is found, and the walk ends before its next folder
+// once `Arrete` says so.
+struct SuiteParcours {
+  std::function<void(const QString& chemin)> Fichier;
+  std::function<bool()> Arrete;
+};
+void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichierListe, const QString& racine,
+                    const SuiteParcours& suite);

@@ -368,26 +368,34 @@ class TestCataloguerCD : public QObject {
     QCOMPARE(Requete::NombreLignes(autre, "SELECT * FROM Listdonnees WHERE Compilation = 'ALBUM'"), 10);
   }
 
+  // A CD-ROM drive is walked before it is read; a fixed drive is walked on a thread of its
+  // own while the pool reads, and the walk's failure comes back to this thread's box.
   void failureBeforeTheWalk_data() {
+    QTest::addColumn<QString>("lecteur");
     QTest::addColumn<QList<bool>>("reponses");
     QTest::addColumn<bool>("remis");  // the disc is back at the first Retry
-    QTest::newRow("Cancel") << QList<bool>{false} << false;
-    QTest::newRow("Retry, then Cancel") << QList<bool>{true, false} << false;
-    QTest::newRow("Retry once the disc is back") << QList<bool>{true} << true;
+    for (const QString lecteur : {"D:", "C:"}) {
+      const QByteArray sorte = lecteur == "D:" ? "CD-ROM drive, " : "fixed drive, ";
+      QTest::newRow(sorte + "Cancel") << lecteur << QList<bool>{false} << false;
+      QTest::newRow(sorte + "Retry, then Cancel") << lecteur << QList<bool>{true, false} << false;
+      QTest::newRow(sorte + "Retry once the disc is back") << lecteur << QList<bool>{true} << true;
+    }
   }
   void failureBeforeTheWalk() {
+    QFETCH(QString, lecteur);
     QFETCH(QList<bool>, reponses);
     QFETCH(bool, remis);
-    QVERIFY(QDir(dossierD).removeRecursively());
+    const QString dossierLecteur = lecteur == "D:" ? dossierD : dossierC;
+    QVERIFY(QDir(dossierLecteur).removeRecursively());
     Utilisateur2 utilisateur;
     utilisateur.Questions = {true};
     utilisateur.Erreurs = reponses;
     utilisateur.AvantErreur = [&](int numero) {
       if (!remis || numero != 1) return;
-      Fichier(dossierD, "Neuf/a.mp3", Mp3("A"));
-      Fichier(dossierD, "Neuf/b.mp3", Mp3("B"));
+      Fichier(dossierLecteur, "Neuf/a.mp3", Mp3("A"));
+      Fichier(dossierLecteur, "Neuf/b.mp3", Mp3("B"));
     };
-    const int stockes = Cataloguer(utilisateur, "ALBUM", "D:");
+    const int stockes = Cataloguer(utilisateur, "ALBUM", lecteur);
     QStringList attendues = {"Attention ! | Ce nom de CD existe déjà.\r\nVoulez-vous le remplacer ?"};
     for (int i = 0; i < reponses.size(); ++i) attendues << "Erreur ! | Disque non prêt";
     QCOMPARE(utilisateur.Demandes, attendues);
@@ -399,7 +407,8 @@ class TestCataloguerCD : public QObject {
     }
     QCOMPARE(stockes, 2);
     QCOMPARE(etat->Abandon.load(), 0);
-    QCOMPARE(Fichiers("ALBUM"), QStringList({"[CD]\\Neuf\\a.mp3", "[CD]\\Neuf\\b.mp3"}));
+    const QString debut = lecteur == "D:" ? "[CD]" : lecteur;
+    QCOMPARE(Fichiers("ALBUM"), QStringList({debut + "\\Neuf\\a.mp3", debut + "\\Neuf\\b.mp3"}));
     QCOMPARE(NombreLignes(), qint64(2 + Autre.size()));
   }
 
