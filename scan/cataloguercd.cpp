@@ -1,7 +1,9 @@
 #include "scan/cataloguercd.h"
 
 #include <QElapsedTimer>
+#include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -95,7 +97,11 @@ class AjoutLus {
     LierAvecCD(2, 7, fichier, chemin);
     Verifier(sqlite3_bind_int64(i, 3, taille));
     Lier(4, cdOctets);
-    typeOctets = type.toUtf8();
+    // A drive holds a few types: the last one's bytes mostly serve again.
+    if (type != dernierType) {
+      dernierType = type;
+      typeOctets = type.toUtf8();
+    }
     Lier(5, typeOctets);
     const int code = sqlite3_step(i);
     if (code != SQLITE_DONE) base.Echec(code);
@@ -110,18 +116,35 @@ class AjoutLus {
     QByteArray AvecCD;       // the " [CD]" form when it is not the text and its suffix
   };
 
+  // The text's UTF-8 in `octets`, whose room serves from row to row; its length.
+  qsizetype Utf8(const QString& texte, QByteArray& octets) {
+    // A lone surrogate is written as toUtf8 writes it, which the encoder does not.
+    const bool isole = std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (isole) {
+      octets = texte.toUtf8();
+      const qsizetype longueur = octets.size();
+      octets += suffixeOctets;
+      return longueur;
+    }
+    // At most three bytes for a UTF-16 unit, and room for the suffix after them.
+    const qsizetype place = texte.size() * 3 + suffixeOctets.size();
+    if (octets.size() < place) octets.resize(place);
+    char* const debut = octets.data();
+    char* const fin = utf8.appendToBuffer(debut, texte);
+    std::memcpy(fin, suffixeOctets.constData(), size_t(suffixeOctets.size()));
+    return fin - debut;
+  }
+
   // Binds `texte` at `position` and its " [CD]" form (AvecNomCD) at `positionAvecCD`.
   void LierAvecCD(int position, int positionAvecCD, const QString& texte, Texte& tampon) {
-    tampon.Octets = texte.toUtf8();
-    const auto longueur = tampon.Octets.size();
+    const qsizetype longueur = Utf8(texte, tampon.Octets);
     if (texte.size() + suffixe.size() <= LongueurMaxChamp) {
-      tampon.Octets += suffixeOctets;
-      Lier(positionAvecCD, tampon.Octets);
+      Lier(positionAvecCD, QByteArrayView(tampon.Octets.constData(), longueur + suffixeOctets.size()));
     } else {
       tampon.AvecCD = AvecNomCD(texte, cd).toUtf8();
       Lier(positionAvecCD, tampon.AvecCD);
     }
-    Lier(position, QByteArrayView(tampon.Octets).first(longueur));
+    Lier(position, QByteArrayView(tampon.Octets.constData(), longueur));
   }
   void Lier(int position, QByteArrayView octets) {
     Verifier(sqlite3_bind_text(instruction.get(), position, octets.data(), int(octets.size()), SQLITE_STATIC));
@@ -135,6 +158,8 @@ class AjoutLus {
   const QByteArray cdOctets, suffixeOctets;
   std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
   Texte nom, chemin;
+  QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+  QString dernierType;
   QByteArray typeOctets;
 };
 
