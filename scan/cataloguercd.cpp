@@ -236,7 +236,8 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
       const int attente = std::max(1, 50 - int(rythme.elapsed()));
       switch (parcours.Suivant(demande.Chemin, utilisateur, attente)) {
         case ParcoursEnFond::Etape::Chemin:
-          demande.Natif = Natif(demande.Chemin);
+          // The worker makes the native path itself (see lire); none when the drive is gone.
+          if (natifRacine) demande.Natif.emplace();
           return true;
         case ParcoursEnFond::Etape::Fin:
           total = etat.NbFichiers;
@@ -256,7 +257,13 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
     parcours.Servir(utilisateur);
     return Avancer();
   };
-  return LectureParallele(fils).Lire(source, recevoir, patienter) && etat.Abandon != 1;
+  // Natif only reads the drive's folder, found before the walk: the workers may call it, and
+  // this thread is spared a path per file.
+  const auto lire = [this](const QString& chemin, const QString&) {
+    const std::optional<QString> natif = Natif(chemin);
+    return natif ? LireTitre(chemin, *natif) : TitreEtTaille{TitreErreur, -1};
+  };
+  return LectureParallele(fils, lire).Lire(source, recevoir, patienter) && etat.Abandon != 1;
 }
 
 std::optional<QString> Analyse::NatifRacine(Etat& etat, const QString& racine) {

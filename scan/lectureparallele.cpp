@@ -37,6 +37,9 @@ struct Resultat {
 class Relais {
  public:
   static constexpr int Lot = 16;
+  // Once the workers have plenty ahead of them, larger batches wake them less often: each
+  // wake costs the calling thread as much as storing a few rows.
+  static constexpr int LotPlein = 64;
 
   Relais(int avance, const LectureParallele::Lecteur& lire) : lire(lire), cases(size_t(avance)) {}
 
@@ -66,7 +69,10 @@ class Relais {
   void Arreter() { arretDemande = true; }
 
   // Room for a whole batch more, `nonRecus` results being taken but not yet received.
-  bool Place(qsizetype nonRecus) const { return donnes + Lot <= pris - nonRecus + qint64(cases.size()); }
+  bool Place(qsizetype nonRecus, int taille) const { return donnes + taille <= pris - nonRecus + qint64(cases.size()); }
+  // The next batch's size: small while the read-ahead fills, so that a short list still
+  // spreads over every worker.
+  int TailleLot() const { return EnCours() >= qint64(cases.size()) / 2 ? LotPlein : Lot; }
   // Paths handed out whose results the calling thread has not taken yet.
   qint64 EnCours() const { return donnes - pris; }
 
@@ -190,10 +196,11 @@ bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, cons
   bool finSource = false;
   std::deque<Resultat> prets;
   for (;;) {
-    while (!finSource && relais.Place(qsizetype(prets.size()))) {
+    for (int taille = relais.TailleLot(); !finSource && relais.Place(qsizetype(prets.size()), taille);
+         taille = relais.TailleLot()) {
       std::vector<Demande> lot;
-      lot.reserve(Relais::Lot);
-      while (lot.size() < size_t(Relais::Lot)) {
+      lot.reserve(size_t(taille));
+      while (lot.size() < size_t(taille)) {
         Demande demande;
         if (!source(demande)) {
           finSource = true;
