@@ -26,7 +26,6 @@ struct Resultat {
   QString Chemin;
   TitreEtTaille Lu;
   std::exception_ptr Echec;
-  bool Pret = false;
 };
 
 // The hand-off between the calling thread and the workers, for one reading. Paths are
@@ -41,7 +40,7 @@ class Relais {
   // wake costs the calling thread as much as storing a few rows.
   static constexpr int LotPlein = 64;
 
-  Relais(int avance, const LectureParallele::Lecteur& lire) : lire(lire), cases(size_t(avance)) {}
+  Relais(int avance, const LectureParallele::Lecteur& lire) : lire(lire), cases(size_t(avance)), pretes(size_t(avance)) {}
 
   // Stops the workers: none takes another batch, each finishes the file it is reading.
   ~Relais() {
@@ -92,16 +91,21 @@ class Relais {
   // most `attente` for the first; none when it is late.
   void Prendre(std::chrono::milliseconds attente, std::deque<Resultat>& prets) {
     const auto taille = qint64(cases.size());
-    std::unique_lock verrou(garde);
-    if (!pret.wait_for(verrou, attente, [&] { return cases[size_t(pris % taille)].Pret; })) return;
-    while (pris < donnes) {
-      Resultat& suivant = cases[size_t(pris % taille)];
-      if (!suivant.Pret) break;
-      prets.push_back(std::move(suivant));
-      suivant = Resultat{};
+    const auto suivantPret = [&] { return pretes[size_t(pris % taille)].load(); };
+    if (!suivantPret()) {
+      // Told under the lock, then looked at again: a worker that sets the flag after this
+      // sees whom the calling thread waits for and wakes it; one before it is seen here.
+      std::unique_lock verrou(garde);
+      attendu = pris;
+      if (!pret.wait_for(verrou, attente, suivantPret)) return;
+    }
+    while (pris < donnes && suivantPret()) {
+      const auto n = size_t(pris % taille);
+      prets.push_back(std::move(cases[n]));
+      cases[n] = Resultat{};
+      pretes[n].store(false, std::memory_order_relaxed);
       ++pris;
     }
-    attendu = pris;
   }
 
  private:
@@ -128,18 +132,22 @@ class Relais {
           resultat.Echec = std::current_exception();
         }
         resultat.Chemin = std::move(tache.Demandes[i].Chemin);
-        resultat.Pret = true;
         const bool echec = bool(resultat.Echec);
-        // Each result is given as soon as it is read: a slow file holds back only itself.
+        // Each result is given as soon as it is read: a slow file holds back only itself. Its
+        // slot is this worker's alone until the flag says it is ready, so no lock is taken:
+        // thirty workers would otherwise queue on it with the calling thread at every file.
         const qint64 numero = tache.Premier + qint64(i);
-        bool reveiller;
-        {
-          const std::lock_guard verrou(garde);
-          reveiller = numero == attendu;
-          cases[size_t(numero % qint64(cases.size()))] = std::move(resultat);
+        const auto n = size_t(numero % qint64(cases.size()));
+        cases[n] = std::move(resultat);
+        pretes[n].store(true);
+        // Only the result the calling thread waits for needs to wake it. Taking the lock
+        // waits until the calling thread sleeps in wait_for, so the wake is not lost.
+        if (attendu.load() == numero) {
+          {
+            const std::lock_guard verrou(garde);
+          }
+          pret.notify_one();
         }
-        // Only the result the calling thread waits for needs to wake it.
-        if (reveiller) pret.notify_one();
         // A failure ends the batch: what follows it is never looked at.
         if (echec) break;
       }
@@ -153,7 +161,10 @@ class Relais {
   std::vector<Resultat> cases;
   bool arret = false;
   std::atomic<bool> arretDemande{false};
-  qint64 attendu = 0;  // the number of the result the calling thread waits for
+  // Slot n's result is written, the calling thread may take it (set by a worker, cleared by
+  // the calling thread).
+  std::vector<std::atomic<bool>> pretes;
+  std::atomic<qint64> attendu{-1};  // the number of the result the calling thread waits for
   std::vector<std::thread> fils;
   // Only the calling thread touches these.
   qint64 donnes = 0, pris = 0;
