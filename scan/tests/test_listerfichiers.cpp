@@ -9,20 +9,9 @@
 #include "core/demarrage.h"
 #include "scan/listerfichiers.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesfichier.h"
 #include "testsupport/montage.h"
 #include "testsupport/utilisateurscripte.h"
-
-namespace {
-
-QStringList LignesListe(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return {};
-  QStringList lignes = QString::fromUtf8(fichier.readAll()).split(QStringLiteral("\r\n"));
-  if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
-  return lignes;
-}
-
-}  // namespace
 
 class TestListerFichiers : public QObject {
   Q_OBJECT
@@ -50,7 +39,7 @@ class TestListerFichiers : public QObject {
 
   QStringList Lister(UtilisateurScripte& utilisateur) {
     ListerFichiers(*etat, utilisateur, dossier->Fichier("tmp.tmp"), "D:\\");
-    return LignesListe(dossier->Fichier("tmp.tmp"));
+    return LignesFichier(dossier->Fichier("tmp.tmp"));
   }
 
  private slots:

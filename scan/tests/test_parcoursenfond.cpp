@@ -7,19 +7,8 @@
 #include "scan/listerfichiers.h"
 #include "scan/parcoursenfond.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesfichier.h"
 #include "testsupport/utilisateurscripte.h"
-
-namespace {
-
-QStringList LignesListe(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) return {};
-  QStringList lignes = QString::fromUtf8(fichier.readAll()).split(QStringLiteral("\r\n"));
-  if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
-  return lignes;
-}
-
-}  // namespace
 
 // The walk on a thread of its own gives what the plain walk writes, in its order, and stops
 // when it is no longer wanted, wherever it is.
@@ -79,7 +68,7 @@ class TestParcoursEnFond : public QObject {
     Arbre(fichiers, parDossier);
     UtilisateurScripte utilisateur;
     ListerFichiers(*etat, utilisateur, dossier->Fichier("seul.tmp"), "C:\\");
-    const QStringList attendus = LignesListe(dossier->Fichier("seul.tmp"));
+    const QStringList attendus = LignesFichier(dossier->Fichier("seul.tmp"));
     QCOMPARE(attendus.size(), fichiers);
     etat->NbFichiers = -1;
 
@@ -91,7 +80,7 @@ class TestParcoursEnFond : public QObject {
     }
     QCOMPARE(chemins, attendus);
     // The list file is written as by the plain walk.
-    QCOMPARE(LignesListe(dossier->Fichier("tmp.tmp")), attendus);
+    QCOMPARE(LignesFichier(dossier->Fichier("tmp.tmp")), attendus);
     QCOMPARE(utilisateur.Demandes, QStringList());
   }
 
