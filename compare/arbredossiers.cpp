@@ -44,13 +44,8 @@ void ArbreDossiers::OuvrirLecteur(const QString& lecteur) {
   clear();
   QTreeWidgetItem* haut = NouvelElement(racine, racine);
   addTopLevelItem(haut);
-  QStringList noms = dossier.SousDossiers;
-  std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  });
-  for (const QString& nom : noms) haut->addChild(NouvelElement(nom, JoindreChemin(racine, nom)));
   haut->setData(0, RoleCharge, true);
-  if (noms.isEmpty()) haut->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+  AjouterSousDossiers(haut, dossier.SousDossiers);
   haut->setExpanded(true);
   setCurrentItem(haut);
 }
@@ -65,9 +60,14 @@ void ArbreDossiers::ChargerSousDossiers(QTreeWidgetItem* element) {
   } catch (const ErreurES&) {
     // Unreadable or gone since it was listed: shown without sub-folders.
   }
+  AjouterSousDossiers(element, noms);
+}
+
+void ArbreDossiers::AjouterSousDossiers(QTreeWidgetItem* element, QStringList noms) {
   std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });
+  const QString chemin = element->data(0, RoleChemin).toString();
   for (const QString& nom : noms) element->addChild(NouvelElement(nom, JoindreChemin(chemin, nom)));
   if (noms.isEmpty()) element->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }

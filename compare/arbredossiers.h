@@ -28,6 +28,8 @@ class ArbreDossiers : public QTreeWidget {
   QTreeWidgetItem* NouvelElement(const QString& nom, const QString& chemin);
   // Reads the sub-folders of an item once; a folder that cannot be read shows none.
   void ChargerSousDossiers(QTreeWidgetItem* element);
+  // Hangs the sub-folders read under an item, sorted without regard to case.
+  void AjouterSousDossiers(QTreeWidgetItem* element, QStringList noms);
 
   ServiceLecteurs* service = nullptr;
 };
