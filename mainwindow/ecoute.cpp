@@ -28,6 +28,16 @@ bool FichierPlayerPresent(const Etat& etat) {
   return !etat.CheminPlayerCourant.isEmpty() && QFileInfo(etat.CheminPlayerCourant).isFile();
 }
 
+// A current player whose file is there, the players window asked to correct it as long as
+// it says so; false when there is none (or no longer one) to start.
+bool PlayerUtilisable(Etat& etat, Utilisateur& utilisateur) {
+  for (;;) {
+    if (etat.PlayerCourant == 0) return false;
+    if (FichierPlayerPresent(etat)) return true;
+    if (!utilisateur.CorrigerPlayer()) return false;
+  }
+}
+
 // The player gets the path as its one argument: no shell reads it, so no character of a
 // file name can change the command.
 void LancerPlayer(const Etat& etat, const QString& cheminNatif) {
@@ -169,16 +179,10 @@ qint64 EcrirePlaylistDe(ServiceLecteurs& fso, const std::function<bool(QString& 
 bool EcouterPlaylist(Etat& etat, Utilisateur& utilisateur,
                      const std::function<void(const QString& playlist, const std::function<void()>& patienter)>& ecrire) {
   const QString playlist = etat.CheminAppli + NomPlaylist;
-  for (;;) {
-    if (etat.PlayerCourant == 0) return false;
-    if (!FichierPlayerPresent(etat)) {
-      if (utilisateur.CorrigerPlayer()) continue;
-      return false;
-    }
-    const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
-    if (!AvecReessai(utilisateur, [&] { ecrire(playlist, patienter); })) return false;
-    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); }).has_value();
-  }
+  if (!PlayerUtilisable(etat, utilisateur)) return false;
+  const auto patienter = [&] { utilisateur.Progression(QString(), -1); };
+  if (!AvecReessai(utilisateur, [&] { ecrire(playlist, patienter); })) return false;
+  return AvecReessai(utilisateur, [&] { LancerPlayer(etat, playlist); }).has_value();
 }
 
 }  // namespace
@@ -208,15 +212,9 @@ qint64 EcrirePlaylist(ServiceLecteurs& fso, const QStringList& chemins, const QS
 
 bool EcouterTitre(Etat& etat, Utilisateur& utilisateur, const QString& fichier) {
   const QString reel = CheminReel(fichier, etat.LecteurCD);
-  for (;;) {
-    if (etat.PlayerCourant == 0) return false;
-    if (!FichierPlayerPresent(etat)) {
-      if (utilisateur.CorrigerPlayer()) continue;
-      return false;
-    }
-    // Retry maps the path again: the disc may have been put in meanwhile.
-    return AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); }).has_value();
-  }
+  if (!PlayerUtilisable(etat, utilisateur)) return false;
+  // Retry maps the path again: the disc may have been put in meanwhile.
+  return AvecReessai(utilisateur, [&] { LancerPlayer(etat, CheminPourPlayer(*etat.Fso, reel)); }).has_value();
 }
 
 bool EcouterTous(Etat& etat, Utilisateur& utilisateur, BaseSqlite& base, const RequeteListe& requete) {
