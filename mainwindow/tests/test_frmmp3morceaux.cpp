@@ -21,23 +21,14 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/playerenregistreur.h"
+#include "testsupport/r2_quandmodale.h"
+#include "testsupport/r2_appelsplayer.h"
 
 namespace {
 
-// The next modal window once it is open: `action` answers it.
-void QuandModal(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(0, [action] {
-    QWidget* fenetre = QApplication::activeModalWidget();
-    if (!fenetre) qFatal("no modal window open");
-    action(fenetre);
-  });
-}
-
 // Answers the next message box with a button, after `avant`; keeps "title | text".
 void RepondreBoite(QStringList& vues, QMessageBox::StandardButton bouton, std::function<void()> avant = {}) {
-  QuandModal([&vues, bouton, avant](QWidget* fenetre) {
-    auto* boite = qobject_cast<QMessageBox*>(fenetre);
-    if (!boite) qFatal("no message box open");
+  QuandModale<QMessageBox>([&vues, bouton, avant](QMessageBox* boite) {
     vues << boite->windowTitle() + " | " + boite->text();
     if (avant) avant();
     boite->button(bouton)->click();
@@ -96,13 +87,7 @@ class TestFrmMP3Morceaux : public QObject {
   bool InfosMontrees() { return Infos() && Infos()->isVisible(); }
   QString TexteInfo(int i) { return Infos()->findChild<QLabel*>(QString("LabelInfoTitre1(%1)").arg(i))->text(); }
 
-  QList<QStringList> Appels(int nombre) {
-    [&] { QTRY_COMPARE(player->NombreAppels(), nombre); }();
-    QList<QStringList> appels;
-    for (QStringList appel : player->Appels()) appels << appel.mid(1);
-    std::sort(appels.begin(), appels.end());
-    return appels;
-  }
+  QList<QStringList> Appels(int nombre) { return AppelsAttendus(*player, nombre); }
 
   QByteArray Playlist() {
     QFile fichier(dossier->Fichier("Tunevault.m3u"));
@@ -263,7 +248,7 @@ class TestFrmMP3Morceaux : public QObject {
     Demarrer(Catalogue);
     etat->Players[1][1] = etat->CheminPlayerCourant = dossier->Chemin() + "absent";
     QString titre;
-    QuandModal([&](QWidget* players) {
+    QuandModale([&](QWidget* players) {
       titre = players->objectName();
       players->findChild<QLineEdit*>("TextNom")->setText("Enregistreur");
       players->findChild<QLineEdit*>("TextChemin")->setText(player->Chemin());
@@ -276,7 +261,7 @@ class TestFrmMP3Morceaux : public QObject {
 
     etat->Players[1][1] = etat->CheminPlayerCourant = dossier->Chemin() + "absent";
     titre.clear();
-    QuandModal([&](QWidget* players) {
+    QuandModale([&](QWidget* players) {
       titre = players->objectName();
       auto* liste = players->findChild<QListWidget*>("ListPlayers");
       QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(0)).center());

@@ -5,7 +5,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "compare/frminforech.h"
 #include "compare/frmrechcd.h"
@@ -21,17 +20,9 @@
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/quandfenetre.h"
+#include "testsupport/r2_quandmodale.h"
 
 namespace {
-
-// The drive choice once it is open: `action` answers it.
-void QuandChoix(std::function<void(FrmRechCD*)> action) {
-  QTimer::singleShot(0, [action] {
-    auto* choix = qobject_cast<FrmRechCD*>(QApplication::activeModalWidget());
-    if (!choix) qFatal("no drive choice open");
-    action(choix);
-  });
-}
 
 bool Termine(FrmInfoRech* resultats) { return resultats->CommandOkannul->text() == "OK"; }
 
@@ -79,7 +70,7 @@ class TestFrmMP3Recherche : public QObject, BancProgramme {
     FrmMP3& f = Demarrer();
     QString titre, texte, selection;
     bool explication = false, centree = false;
-    QuandChoix([&](FrmRechCD* choix) {
+    QuandModale<FrmRechCD>([&](FrmRechCD* choix) {
       titre = choix->windowTitle();
       texte = choix->LabelRech->text();
       explication = choix->LabelRechtitre->isVisible();
@@ -122,7 +113,7 @@ class TestFrmMP3Recherche : public QObject, BancProgramme {
     FrmMP3& f = Demarrer();
     DonnerApparenceDistincte(*f.List1);
 
-    QuandChoix([&](FrmRechCD* choix) {
+    QuandModale<FrmRechCD>([&](FrmRechCD* choix) {
       choix->DriveRech->ChoisirLecteur(source);
       choix->CommandOK->click();
     });
@@ -165,7 +156,7 @@ class TestFrmMP3Recherche : public QObject, BancProgramme {
   // "Annuler" while the drive is walked ends the search; a close request is ignored.
   void annulerDuringTheWalkEndsTheSearch() {
     FrmMP3& f = Demarrer();
-    QuandChoix([&](FrmRechCD* choix) {
+    QuandModale<FrmRechCD>([&](FrmRechCD* choix) {
       choix->DriveRech->ChoisirLecteur("C:");
       choix->CommandOK->click();
     });
@@ -192,7 +183,7 @@ class TestFrmMP3Recherche : public QObject, BancProgramme {
   // enabled; the summary hides the bar.
   void theReadingShowsItsProgress() {
     FrmMP3& f = Demarrer();
-    QuandChoix([&](FrmRechCD* choix) {
+    QuandModale<FrmRechCD>([&](FrmRechCD* choix) {
       choix->DriveRech->ChoisirLecteur("E:");
       choix->CommandOK->click();
     });
@@ -223,7 +214,7 @@ class TestFrmMP3Recherche : public QObject, BancProgramme {
   void theResultWindowReopensAsItClosed() {
     FrmMP3& f = Demarrer();
     for (int passage = 0; passage < 2; ++passage) {
-      QuandChoix([&](FrmRechCD* choix) {
+      QuandModale<FrmRechCD>([&](FrmRechCD* choix) {
         choix->DriveRech->ChoisirLecteur("C:");
         choix->CommandOK->click();
       });

@@ -8,6 +8,7 @@
 
 #include "platform/formes/formes.h"
 #include "platform/formes/utilisateurfenetre.h"
+#include "testsupport/r2_quandmodale.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ struct Vue {
 // Opens a box through `ouvrir`, notes what it shows once it is open, then presses its button.
 Vue Regarder(const std::function<void()>& ouvrir, QMessageBox::StandardButton bouton) {
   Vue vue;
-  QTimer::singleShot(0, [&] {
-    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!boite) qFatal("no message box open");
+  QuandModale<QMessageBox>([&](QMessageBox* boite) {
     vue = {boite->windowTitle(), boite->text(), boite->windowFlags(), boite->width()};
     boite->button(bouton)->click();
   });
