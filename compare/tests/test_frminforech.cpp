@@ -17,6 +17,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
+#include "testsupport/r2_appelsplayer.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     Cliquer(liste, bouton, ligne);
     QTest::mouseDClick(liste->viewport(), bouton, {}, Place(liste, ligne));
   }
-  QList<QStringList> Appels(int nombre) {
-    [&] { QTRY_COMPARE(player->NombreAppels(), nombre); }();
-    QList<QStringList> appels;
-    for (const QStringList& appel : player->Appels()) appels << appel.mid(1);
-    std::sort(appels.begin(), appels.end());
-    return appels;
-  }
+  QList<QStringList> Appels(int nombre) { return AppelsAttendus(*player, nombre); }
 
  private slots:
   void init() {

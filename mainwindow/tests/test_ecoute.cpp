@@ -14,6 +14,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/playerenregistreur.h"
 #include "testsupport/utilisateurscripte.h"
+#include "testsupport/r2_appelsplayer.h"
 
 namespace {
 
@@ -75,17 +76,7 @@ class TestEcoute : public QObject {
 
   // The runs of the player, once there are `nombre` of them, each without its working
   // directory, sorted.
-  QList<QStringList> Appels(int nombre) {
-    [&] { QTRY_COMPARE(player->NombreAppels(), nombre); }();
-    QList<QStringList> appels;
-    for (QStringList appel : player->Appels()) {
-      if (QDir(appel.value(0)) != QDir(dossier->Chemin())) qWarning("run in %s", qPrintable(appel.value(0)));
-      appel.removeFirst();
-      appels << appel;
-    }
-    std::sort(appels.begin(), appels.end());
-    return appels;
-  }
+  QList<QStringList> Appels(int nombre) { return AppelsAttendus(*player, nombre, dossier->Chemin()); }
 
  private slots:
   void init() {
