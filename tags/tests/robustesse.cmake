@@ -6,16 +6,7 @@ target_compile_definitions(test_fichiers PRIVATE DOSSIER_FICHIERS="${CMAKE_CURRE
 
 # A second copy of the tags library, built with the sanitizers, from the same sources.
 set(options_sanitiseurs -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-get_target_property(sources_relatives tags SOURCES)
-get_target_property(dossier_tags tags SOURCE_DIR)
-set(sources_asan)
-foreach(source ${sources_relatives})
-  if(IS_ABSOLUTE "${source}")
-    list(APPEND sources_asan "${source}")
-  else()
-    list(APPEND sources_asan "${dossier_tags}/${source}")
-  endif()
-endforeach()
+get_target_property(sources_asan tags SOURCES)
 add_library(tags_asan STATIC ${sources_asan})
 get_target_property(liens_tags tags LINK_LIBRARIES)
 target_link_libraries(tags_asan PUBLIC ${liens_tags})
