@@ -179,6 +179,8 @@ class Analyse {
   int Stockes() const { return stockes; }
 
  private:
+  // One title read, in the walk's order: its row, then the progress. False on a cancel.
+  bool Recevoir(const QString& fichierCourant, const TitreEtTaille& lu);
   // Keeps the row of one listed file whose title was read.
   void Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu);
   // The drive's folder in native form, ending with its separator; nothing when the drive is gone.
@@ -216,11 +218,7 @@ bool Analyse::LireListe(const QString& fichierListe) {
     demande.Natif = Natif(demande.Chemin);
     return true;
   };
-  const auto recevoir = [&](const QString& chemin, const TitreEtTaille& lu) {
-    ++lus;
-    Cataloguer(chemin, lu);
-    return Avancer();
-  };
+  const auto recevoir = [this](const QString& chemin, const TitreEtTaille& lu) { return Recevoir(chemin, lu); };
   // A slow file keeps the window painting, and Cancel answered, while it is read.
   const auto patienter = [&] { return Avancer(); };
   return LectureParallele(fils).Lire(source, recevoir, patienter);
@@ -248,11 +246,7 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
       }
     }
   };
-  const auto recevoir = [&](const QString& chemin, const TitreEtTaille& lu) {
-    ++lus;
-    Cataloguer(chemin, lu);
-    return Avancer();
-  };
+  const auto recevoir = [this](const QString& chemin, const TitreEtTaille& lu) { return Recevoir(chemin, lu); };
   const auto patienter = [&] {
     parcours.Servir(utilisateur);
     return Avancer();
@@ -290,6 +284,12 @@ std::optional<QString> Analyse::Natif(const QString& chemin) const {
   for (qsizetype i = natifRacine->size(); i < natif.size(); ++i)
     if (natif[i] == QLatin1Char('\\')) natif[i] = QLatin1Char('/');
   return natif;
+}
+
+bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {
+  ++lus;
+  Cataloguer(fichierCourant, lu);
+  return Avancer();
 }
 
 void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu) {
