@@ -51,8 +51,6 @@ QString Occupe(const QString& chemin) {
 const char* const NomsIndex[NombreIndex] = {"ListdonneesCompilation", "ListdonneesType", "ListdonneesNom",
                                            "ListdonneesFichier", "ListdonneesTaille"};
 
-bool TableExiste(BaseSqlite& base) { return TableCatalogueExiste(base); }
-
 bool IndexComplets(BaseSqlite& base) { return IndexManquants(base).isEmpty(); }
 
 void VerifierChamps(BaseSqlite& base, const QString& cheminNatif) {
@@ -152,7 +150,7 @@ int OrdreDuFichier(BaseSqlite& base) {
 void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur* utilisateur) {
   try {
     // A file that is not a database fails on this first read, before anything is written.
-    const bool existe = TableExiste(base);
+    const bool existe = TableCatalogueExiste(base);
     const int ordre = OrdreDuFichier(base);
     if (base.LectureSeule()) {
       // Browsing needs the table only; nothing can be created in a file that cannot change.
@@ -172,7 +170,7 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
       if (!utilisateur) return attente.elapsed() < Utilisateur::AttenteMaxMs;
       return utilisateur->Attendre(TexteMiseAJourOrdre, attente.elapsed());
     });
-    const bool existeSousVerrou = TableExiste(base);
+    const bool existeSousVerrou = TableCatalogueExiste(base);
     if (existeSousVerrou) VerifierChamps(base, cheminNatif);
     base.Executer(SchemaListdonnees);
     base.Executer(IndexListdonnees);
