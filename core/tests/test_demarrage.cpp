@@ -13,10 +13,6 @@
 #include "testsupport/montage.h"
 #include "testsupport/utilisateurscripte.h"
 
-namespace {
-
-}  // namespace
-
 class TestDemarrage : public QObject {
   Q_OBJECT
 
