@@ -7,7 +7,6 @@
 // Usage: plancher_cataloguer DOSSIER CATALOGUE NOMCD [--remplacer] [--froid]
 //   Without --remplacer each pass starts from a new empty catalogue at CATALOGUE; with it the
 //   transaction first deletes the rows of NOMCD from the catalogue there (a re-scan's share).
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +26,6 @@
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
-#include "settings/tableformats.h"
 
 namespace {
 
@@ -37,36 +35,15 @@ struct Fichier {
   QString type;
 };
 
-class Parcours {
- public:
-  explicit Parcours(const QSet<QByteArray>& extensions) : extensions(extensions) {}
-
-  void Dossier(const std::string& natif, const QString& chemin, std::vector<Fichier>& fichiers) {
-    DIR* dossier = opendir(natif.c_str());
-    if (!dossier) return;
-    std::vector<std::pair<std::string, QString>> sousDossiers;
-    while (const dirent* entree = readdir(dossier)) {
-      const char* nom = entree->d_name;
-      if (nom[0] == '.' && (nom[1] == 0 || (nom[1] == '.' && nom[2] == 0))) continue;
-      const std::string enfant = natif + '/' + nom;
-      if (entree->d_type == DT_DIR) {
-        sousDossiers.emplace_back(enfant, chemin + '\\' + QString::fromUtf8(nom));
-        continue;
-      }
-      if (entree->d_type != DT_REG) continue;
-      const char* point = std::strrchr(nom, '.');
-      if (!point) continue;
-      const QByteArray extension = QByteArray(point + 1).toUpper();
-      if (!extensions.contains(extension)) continue;
-      fichiers.push_back({enfant, chemin + '\\' + QString::fromUtf8(nom), QString::fromLatin1(extension)});
-    }
-    closedir(dossier);
-    for (const auto& [enfant, cheminEnfant] : sousDossiers) Dossier(enfant, cheminEnfant, fichiers);
-  }
-
- private:
-  const QSet<QByteArray>& extensions;
-};
+// The files of the tree with their drive-form paths, each folder's path built once.
+void Parcourir(const std::string& racine, const QSet<QByteArray>& extensions, std::vector<Fichier>& fichiers) {
+  ParcourirCommeLePlancher(
+      racine, QStringLiteral("G:"), extensions,
+      [](const QString& chemin, const char* nom) { return chemin + '\\' + QString::fromUtf8(nom); },
+      [&](const std::string& natif, const char* nom, const char*, const QByteArray& extension, const QString& chemin) {
+        fichiers.push_back({natif, chemin + '\\' + QString::fromUtf8(nom), QString::fromLatin1(extension)});
+      });
+}
 
 struct Mesure {
   double parcours = 0, lecture = 0, base = 0;
@@ -79,7 +56,7 @@ Mesure Passe(const std::string& racine, const QString& catalogue, const QString&
   QElapsedTimer chrono;
   chrono.start();
   std::vector<Fichier> fichiers;
-  Parcours(extensions).Dossier(racine, QStringLiteral("G:"), fichiers);
+  Parcourir(racine, extensions, fichiers);
   mesure.parcours = chrono.nsecsElapsed() / 1e9;
   mesure.fichiers = fichiers.size();
 
@@ -113,10 +90,7 @@ int main(int argc, char* argv[]) {
   const std::string racine = arguments[1].toStdString();
   const bool remplacer = arguments.contains(QStringLiteral("--remplacer"));
   const int passes = arguments.contains(QStringLiteral("--froid")) ? 1 : 2;
-  TableFormats formats;
-  FormatsParDefaut(formats);
-  QSet<QByteArray> extensions;
-  for (int i = 0; i <= formats.DernierFormat; ++i) extensions.insert(formats.ExtFormat[i].toLatin1());
+  const QSet<QByteArray> extensions = ExtensionsDuPlancher();
   Mesure mesure;
   for (int passe = 0; passe < passes; ++passe) {
     if (!remplacer)

@@ -5,7 +5,6 @@
 // catalogue file with our collation, served by the index (Nom, Type). Run twice, warm; the
 // second counts.
 // Usage: plancher_chercher DOSSIER CATALOGUE
-#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -22,7 +21,6 @@
 
 #include "bench/lectureplancher.h"
 #include "platform/sqlite/comparaison.h"
-#include "settings/tableformats.h"
 
 namespace {
 
@@ -32,27 +30,14 @@ struct Fichier {
   std::string type;
 };
 
-void Parcourir(const std::string& natif, const QSet<QByteArray>& extensions, std::vector<Fichier>& fichiers) {
-  DIR* dossier = opendir(natif.c_str());
-  if (!dossier) return;
-  std::vector<std::string> sousDossiers;
-  while (const dirent* entree = readdir(dossier)) {
-    const char* nom = entree->d_name;
-    if (nom[0] == '.' && (nom[1] == 0 || (nom[1] == '.' && nom[2] == 0))) continue;
-    const std::string enfant = natif + '/' + nom;
-    if (entree->d_type == DT_DIR) {
-      sousDossiers.push_back(enfant);
-      continue;
-    }
-    if (entree->d_type != DT_REG) continue;
-    const char* point = std::strrchr(nom, '.');
-    if (!point) continue;
-    const QByteArray extension = QByteArray(point + 1).toUpper();
-    if (!extensions.contains(extension)) continue;
-    fichiers.push_back({enfant, std::string(nom, size_t(point - nom)), extension.toStdString()});
-  }
-  closedir(dossier);
-  for (const std::string& enfant : sousDossiers) Parcourir(enfant, extensions, fichiers);
+void Parcourir(const std::string& racine, const QSet<QByteArray>& extensions, std::vector<Fichier>& fichiers) {
+  // Nothing of a folder's path is kept: a file's name is its stand-in title.
+  struct Rien {};
+  ParcourirCommeLePlancher(
+      racine, Rien{}, extensions, [](const Rien&, const char*) { return Rien{}; },
+      [&](const std::string& natif, const char* nom, const char* point, const QByteArray& extension, const Rien&) {
+        fichiers.push_back({natif, std::string(nom, size_t(point - nom)), extension.toStdString()});
+      });
 }
 
 struct Mesure {
@@ -101,10 +86,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: plancher_chercher DOSSIER CATALOGUE\n");
     return 2;
   }
-  TableFormats formats;
-  FormatsParDefaut(formats);
-  QSet<QByteArray> extensions;
-  for (int i = 0; i <= formats.DernierFormat; ++i) extensions.insert(formats.ExtFormat[size_t(i)].toLatin1());
+  const QSet<QByteArray> extensions = ExtensionsDuPlancher();
   Mesure mesure;
   for (int passe = 0; passe < 2; ++passe) mesure = Passe(argv[1], argv[2], extensions);
   const double total = mesure.parcours + mesure.lecture + mesure.recherche;
