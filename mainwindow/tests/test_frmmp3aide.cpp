@@ -19,6 +19,7 @@
 #include "mainwindow/frmmp3.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
+#include "testsupport/r4_centrage.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ class Systeme : public QObject {
 
 const QStringList Schemas = {"http", "https", "file", "mailto", "javascript"};
 const QUrl Site("https://www.pelicorn.example/tunevault/");
-
-QPoint CoinCentre(const QWidget& fenetre, const QWidget& proprietaire) {
-  const QRect autour = proprietaire.frameGeometry();
-  return {autour.left() + (autour.width() - fenetre.frameGeometry().width()) / 2,
-          autour.top() + (autour.height() - fenetre.frameGeometry().height()) / 2};
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
+#include "testsupport/r4_centrage.h"
 
 namespace {
 
@@ -49,10 +50,8 @@ class TestFrmMP3Formats : public QObject {
       if (!f) qFatal("the extension window is not open");
       vu.Ouverte = true;
       vu.Modale = f->isModal();
-      const QRect autour = fenetre->frameGeometry();
       vu.Coin = f->frameGeometry().topLeft();
-      vu.CoinAttendu = {autour.left() + (autour.width() - f->frameGeometry().width()) / 2,
-                        autour.top() + (autour.height() - f->frameGeometry().height()) / 2};
+      vu.CoinAttendu = CoinCentre(*f, *fenetre);
       vu.Lignes = Lignes(f->ListExt);
       travail(*f);
       if (f->isVisible()) f->CommandFermExt->click();

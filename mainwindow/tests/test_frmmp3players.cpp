@@ -15,6 +15,7 @@
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
+#include "testsupport/r4_centrage.h"
 
 namespace {
 
@@ -65,10 +66,8 @@ class TestFrmMP3Players : public QObject {
       if (!f) qFatal("the players window is not open");
       vu.Ouverte = true;
       vu.Modale = f->isModal();
-      const QRect autour = fenetre->frameGeometry();
       vu.Coin = f->frameGeometry().topLeft();
-      vu.CoinAttendu = {autour.left() + (autour.width() - f->frameGeometry().width()) / 2,
-                        autour.top() + (autour.height() - f->frameGeometry().height()) / 2};
+      vu.CoinAttendu = CoinCentre(*f, *fenetre);
       travail(*f);
       vu.Label = LabelLecteur()->text();
       vu.CouleurLabel = Couleur(LabelLecteur());
