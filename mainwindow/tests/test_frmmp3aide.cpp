@@ -20,17 +20,9 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/r4_centrage.h"
+#include "testsupport/r4_systeme.h"
 
 namespace {
-
-// Takes the system's place: records every address the program asks it to open.
-class Systeme : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> ouvertes;
- public slots:
-  void Ouvrir(const QUrl& url) { ouvertes << url; }
-};
 
 const QStringList Schemas = {"http", "https", "file", "mailto", "javascript"};
 const QUrl Site("https://www.pelicorn.example/tunevault/");
@@ -81,10 +73,10 @@ class TestFrmMP3Aide : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const QString& schema : Schemas) QDesktopServices::setUrlHandler(schema, &systeme, "Ouvrir");
+    systeme.Remplacer(Schemas);
   }
   void cleanupTestCase() {
-    for (const QString& schema : Schemas) QDesktopServices::unsetUrlHandler(schema);
+    systeme.Rendre();
   }
   void init() {
     systeme.ouvertes.clear();
