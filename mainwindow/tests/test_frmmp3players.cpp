@@ -14,16 +14,11 @@
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/r4_executable.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/r4_centrage.h"
 
 namespace {
-
-QString Executable(const DossierProgramme& dossier, const QString& relatif) {
-  const QString chemin = dossier.CreerFichier(relatif, "#!/bin/sh\n");
-  QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return chemin;
-}
 
 QColor Couleur(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 const QColor BleuFonce(0, 0, 64), RougeFonce(64, 0, 0);

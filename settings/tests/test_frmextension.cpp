@@ -10,6 +10,7 @@
 
 #include "settings/editionformats.h"
 #include "testsupport/lignesliste.h"
+#include "testsupport/r4_boiteattendue.h"
 #include "settings/frmextension.h"
 
 namespace {
@@ -19,21 +20,6 @@ QStringList Table(const TableFormats& formats) {
   for (int i = 0; i <= formats.DernierFormat; ++i) extensions << formats.ExtFormat[i];
   return extensions;
 }
-
-// Answers the next message box with OK once it is open, and keeps "title | text" and its icon.
-struct BoiteAttendue {
-  QString Texte;
-  QMessageBox::Icon Icone = QMessageBox::NoIcon;
-  BoiteAttendue() {
-    QTimer::singleShot(0, [this] {
-      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!boite) qFatal("no message box open");
-      Texte = boite->windowTitle() + " | " + boite->text();
-      Icone = boite->icon();
-      boite->button(QMessageBox::Ok)->click();
-    });
-  }
-};
 
 void Cliquer(FrmExtension& f, int ligne) {
   const QRect rangee = f.ListExt->visualItemRect(f.ListExt->item(ligne));

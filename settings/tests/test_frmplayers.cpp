@@ -18,30 +18,11 @@
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/r4_boiteattendue.h"
+#include "testsupport/r4_executable.h"
 #include "testsupport/lignesliste.h"
 
 namespace {
-
-QString Executable(const DossierProgramme& dossier, const QString& relatif) {
-  const QString chemin = dossier.CreerFichier(relatif, "#!/bin/sh\n");
-  QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return chemin;
-}
-
-// Answers the next message box with OK once it is open, and keeps "title | text" and its icon.
-struct BoiteAttendue {
-  QString Texte;
-  QMessageBox::Icon Icone = QMessageBox::Question;
-  BoiteAttendue() {
-    QTimer::singleShot(0, [this] {
-      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!boite) qFatal("no message box open");
-      Texte = boite->windowTitle() + " | " + boite->text();
-      Icone = boite->icon();
-      boite->button(QMessageBox::Ok)->click();
-    });
-  }
-};
 
 }  // namespace
 

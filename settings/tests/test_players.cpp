@@ -6,16 +6,11 @@
 #include "settings/players.h"
 #include "settings/reglages.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/r4_executable.h"
 
 namespace {
 
 // A file the tests can run as a player.
-QString Executable(const DossierProgramme& dossier, const QString& relatif) {
-  const QString chemin = dossier.CreerFichier(relatif, "#!/bin/sh\n");
-  QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return chemin;
-}
-
 // The players and the current one, as one text a test compares: "Nom|chemin" for entries
 // 1..NbPlayers, then "courant: index|caption|path".
 QStringList Etats(const Etat& etat) {
