@@ -10,6 +10,7 @@
 #include "platform/sqlite/erreursqlite.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/r4_pannesql.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -50,23 +51,6 @@ QStringList NomsCD() {
   for (const Morceau& m : Fixture())
     if (!noms.contains(m.Compilation)) noms << m.Compilation;
   return noms;
-}
-
-// A test function that fails at its `rang`-th call of the first statement only.
-struct Panne {
-  int rang = 0;
-  int appels = 0;
-  bool passee = false;
-};
-
-void PanneSql(sqlite3_context* contexte, int, sqlite3_value**) {
-  auto* panne = static_cast<Panne*>(sqlite3_user_data(contexte));
-  if (!panne->passee && ++panne->appels == panne->rang) {
-    panne->passee = true;
-    sqlite3_result_error(contexte, "panne de test", -1);
-    return;
-  }
-  sqlite3_result_int(contexte, 0);
 }
 
 }  // namespace

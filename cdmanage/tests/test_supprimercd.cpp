@@ -8,6 +8,7 @@
 #include "platform/sqlite/erreursqlite.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/r4_pannesql.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -23,22 +24,6 @@ QList<Morceau> Fixture() {
       {"Rock - Un", "[CD]\\Rock\\1.mp3", 400, "Rock", "MP3"},
       {"Apostrophe", "[CD]\\a.mp3", 600, "L'album", "MP3"},
   });
-}
-
-struct Panne {
-  int appels = 0;
-  bool passee = false;
-};
-
-// Fails at its second call of the first statement only.
-void PanneSql(sqlite3_context* contexte, int, sqlite3_value**) {
-  auto* panne = static_cast<Panne*>(sqlite3_user_data(contexte));
-  if (!panne->passee && ++panne->appels == 2) {
-    panne->passee = true;
-    sqlite3_result_error(contexte, "panne de test", -1);
-    return;
-  }
-  sqlite3_result_int(contexte, 0);
 }
 
 }  // namespace
@@ -135,6 +120,7 @@ class TestSupprimerCD : public QObject {
     QFETCH(bool, tous);
     QFETCH(bool, reessayer);
     Panne panne;
+    panne.rang = 2;  // the second row of the statement fails
     QCOMPARE(sqlite3_create_function_v2(etat->BaseCatalogue->Connexion(), "PANNE", 0, SQLITE_UTF8, &panne, PanneSql,
                                         nullptr, nullptr, nullptr),
              SQLITE_OK);
