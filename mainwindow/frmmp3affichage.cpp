@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "compare/choixlecteur.h"
 #include "compare/frmrechcd.h"
@@ -15,6 +14,7 @@
 #include "mainwindow/exportliste.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/listemorceaux.h"
+#include "platform/formes/cliclabel.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "scan/lecteurslist.h"
@@ -26,30 +26,6 @@ namespace {
 
 // The drive choice hides the search's explanation and moves the frame up into its place.
 constexpr int MonteeCadreRech = 17;  // 250 twips
-
-// A left click on a label, which has no clicked signal of its own.
-class ClicLabel : public QObject {
- public:
-  ClicLabel(QWidget* label, std::function<void()> action) : QObject(label), action(std::move(action)) {
-    label->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* objet, QEvent* evenement) override {
-    if (evenement->type() == QEvent::MouseButtonRelease) {
-      auto* souris = static_cast<QMouseEvent*>(evenement);
-      if (souris->button() == Qt::LeftButton &&
-          static_cast<QWidget*>(objet)->rect().contains(souris->position().toPoint())) {
-        action();
-        return true;
-      }
-    }
-    return QObject::eventFilter(objet, evenement);
-  }
-
- private:
-  std::function<void()> action;
-};
 
 // The chosen colour, or nothing when the chooser was cancelled.
 std::optional<QColor> DemanderCouleur(QWidget* parent, const QColor& initiale) {
@@ -82,8 +58,7 @@ void FrmMP3::ConnecterAffichage() {
   connect(menucouleurfontes, &QAction::triggered, this, &FrmMP3::ChoisirCouleurTexte);
   connect(menucouleurfond, &QAction::triggered, this, &FrmMP3::ChoisirCouleurFond);
   connect(menuCDROM, &QAction::triggered, this, &FrmMP3::ChoisirLecteurCD);
-  for (QWidget* label : std::initializer_list<QWidget*>{Image1, Label2})
-    new ClicLabel(label, [this] { ChoisirLecteurCD(); });
+  for (QLabel* label : {Image1, Label2}) RendreCliquable(label, [this] { ChoisirLecteurCD(); });
 }
 
 RequeteListe FrmMP3::RequeteAffichee() const { return Data1->RequeteCourante(); }
