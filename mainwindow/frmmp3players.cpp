@@ -43,7 +43,6 @@ void FrmMP3::CommandLecteurMoins_Click() {
 bool FrmMP3::menuChemin_Click() {
   FrmPlayers fenetre(etat, *this);
   connect(&fenetre, &FrmPlayers::PlayerCourantChange, this, &FrmMP3::MontrerPlayerCourant);
-  fenetre.RemplirListePlayers();
   fenetre.exec();
   return PlayerUtilisable(etat);
 }
