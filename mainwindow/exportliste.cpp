@@ -26,24 +26,31 @@ int NumeroEchecOuverture(const QString& fichier) {
   return ErreurAccesChemin;
 }
 
+// The list's lines, each ended by CR LF, handed over in blocks of about TailleBloc bytes.
+void ParcourirBlocs(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+                    const std::function<void(const QByteArray&)>& prendre) {
+  QByteArray bloc;
+  bloc.reserve(TailleBloc + 1024);
+  ParcourirListe(base, requete, chemin, lecteurCD, [&](QByteArrayView ligne) {
+    bloc.append(ligne.data(), ligne.size());
+    bloc.append("\r\n", 2);
+    if (bloc.size() >= TailleBloc) {
+      prendre(bloc);
+      bloc.resize(0);
+    }
+  });
+  prendre(bloc);
+}
+
 // One whole attempt: 0 once the file is replaced, else the failure's number.
 int EcrireFichier(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
                   const QString& fichier) {
   QSaveFile sortie(fichier);
   if (!sortie.open(QIODevice::WriteOnly)) return NumeroEchecOuverture(fichier);
-  QByteArray bloc;
-  bloc.reserve(TailleBloc + 1024);
-  const auto vider = [&] {
-    if (sortie.write(bloc) != bloc.size()) throw EchecEcriture{};
-    bloc.resize(0);
-  };
   try {
-    ParcourirListe(base, requete, chemin, lecteurCD, [&](QByteArrayView ligne) {
-      bloc.append(ligne.data(), ligne.size());
-      bloc.append("\r\n", 2);
-      if (bloc.size() >= TailleBloc) vider();
+    ParcourirBlocs(base, requete, chemin, lecteurCD, [&](const QByteArray& bloc) {
+      if (sortie.write(bloc) != bloc.size()) throw EchecEcriture{};
     });
-    vider();
   } catch (const EchecEcriture&) {
     // Left uncommitted, the save file is thrown away and the old file stays whole.
     return ErreurAccesChemin;
@@ -80,17 +87,7 @@ bool EnregistrerListe(BaseSqlite& base, const RequeteListe& requete, bool chemin
 
 QString CopierListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD) {
   QString texte;
-  QByteArray bloc;
-  bloc.reserve(TailleBloc + 1024);
   // Converted a block at a time: no list of rows, and one conversion call per block.
-  ParcourirListe(base, requete, chemin, lecteurCD, [&](QByteArrayView ligne) {
-    bloc.append(ligne.data(), ligne.size());
-    bloc.append("\r\n", 2);
-    if (bloc.size() >= TailleBloc) {
-      texte += QString::fromUtf8(bloc);
-      bloc.resize(0);
-    }
-  });
-  texte += QString::fromUtf8(bloc);
+  ParcourirBlocs(base, requete, chemin, lecteurCD, [&](const QByteArray& bloc) { texte += QString::fromUtf8(bloc); });
   return texte;
 }
