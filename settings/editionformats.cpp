@@ -30,6 +30,13 @@ bool AjoutExtensionPossible(const QString& texte) { return !texte.trimmed().isEm
 
 namespace {
 
+// The extensions the table holds, in its order.
+QStringList Extensions(const TableFormats& formats) {
+  QStringList extensions;
+  for (int i = 0; i <= formats.DernierFormat; ++i) extensions << formats.ExtFormat[i];
+  return extensions;
+}
+
 bool ExtensionValide(const QString& extension) {
   if (extension.isEmpty() || extension.size() > LongueurMaxExtension) return false;
   return std::all_of(extension.begin(), extension.end(), [](QChar c) { return CaracteresExtension.contains(c); });
@@ -37,8 +44,7 @@ bool ExtensionValide(const QString& extension) {
 
 }  // namespace
 
-EditionFormats::EditionFormats(TableFormats& formats) : formats(formats) {
-  for (int i = 0; i <= formats.DernierFormat; ++i) lignes << formats.ExtFormat[i];
+EditionFormats::EditionFormats(TableFormats& formats) : formats(formats), lignes(Extensions(formats)) {
   std::sort(lignes.begin(), lignes.end());
 }
 
@@ -68,8 +74,7 @@ bool EditionFormats::Supprimer() {
 void EditionFormats::Reinitialiser() {
   TableFormats defauts;
   FormatsParDefaut(defauts);
-  lignes.clear();
-  for (int i = 0; i <= defauts.DernierFormat; ++i) lignes << defauts.ExtFormat[i];
+  lignes = Extensions(defauts);
   ligneChoisie = -1;
   Ecrire();
 }
