@@ -14,6 +14,16 @@
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 
+namespace {
+
+// The bar walks the list's CDs, its first row (every CD) left aside, from the current one.
+void SuivreListe(QScrollBar& barre, const QListWidget& liste) {
+  barre.setRange(1, std::max(1, liste.count() - 1));
+  barre.setValue(liste.currentRow());
+}
+
+}  // namespace
+
 FrmRenommer::FrmRenommer(QListWidget& List1, QWidget& principale)
     : QDialog(&principale, DialogueFixe), List1(List1) {
   setObjectName(QStringLiteral("FrmRenommer"));
@@ -60,8 +70,7 @@ FrmRenommer::FrmRenommer(QListWidget& List1, QWidget& principale)
 
 void FrmRenommer::Form_Load() {
   const QSignalBlocker silence(HScroll1);
-  HScroll1->setRange(1, std::max(1, List1.count() - 1));
-  HScroll1->setValue(List1.currentRow());
+  SuivreListe(*HScroll1, List1);
   HScroll1_Change();
 }
 
@@ -83,8 +92,7 @@ void FrmRenommer::CommandRenommer_Click() {
   if (RenommerCD(TextRenAncien->text(), TextRenNouveau->text())) {
     // The list was rebuilt with the new name selected: the bar follows it.
     const QSignalBlocker silence(HScroll1);
-    HScroll1->setRange(1, std::max(1, List1.count() - 1));
-    HScroll1->setValue(List1.currentRow());
+    SuivreListe(*HScroll1, List1);
     TextRenAncien->setText(List1.currentItem() ? List1.currentItem()->text() : QString());
   }
   QApplication::restoreOverrideCursor();
