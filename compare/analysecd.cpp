@@ -108,8 +108,7 @@ bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
 class Comparaison {
  public:
   Comparaison(Etat& etat, Utilisateur& utilisateur)
-      : etat(etat), utilisateur(utilisateur), extensions(etat.Formats) {
-    filtreBase.clear();
+      : etat(etat), utilisateur(utilisateur), extensions(etat.Formats), filtre(etat.FiltreTexte.toUtf8()) {
     if (!etat.FiltreTexte.isEmpty()) FormeDeBase(etat.FiltreTexte.toStdString(), filtreBase);
   }
 
@@ -169,7 +168,6 @@ class Comparaison {
 
   // Retry asks the same lookup again.
   std::optional<bool> Demander(QuestionCatalogue& question, const Valeurs& v, bool avecTaille, bool avecFiltre = false) {
-    const QByteArray filtre = etat.FiltreTexte.toUtf8();
     return AvecReessai(etat, utilisateur, [&] {
       question.LierTexte(1, v.Titre);
       question.LierTexte(2, v.Type);
@@ -182,6 +180,7 @@ class Comparaison {
   Etat& etat;
   Utilisateur& utilisateur;
   const ExtensionsConnues extensions;
+  const QByteArray filtre;  // bound as the copy's catalogue test's filter text
   std::string filtreBase, forme;
   std::optional<QuestionCatalogue> titreConnu, tailleConnue, catalogue;
   std::unordered_set<std::string> dejaVus;
