@@ -1,6 +1,5 @@
 #include "app/chercher.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include "app/champsortie.h"
@@ -63,7 +62,6 @@ int Chercher(Etat& etat, const QStringList& arguments) {
   UtilisateurCommande utilisateur;
   ReceveurLignes receveur;
   const QString resumeTexte = AnalyserCD(etat, utilisateur, receveur);
-  QFile::remove(CheminFichierListe(etat));
   for (const QString& illisible : etat.NomsIllisibles)
     erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
   if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {

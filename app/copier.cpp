@@ -1,7 +1,6 @@
 #include "app/copier.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <optional>
@@ -225,7 +224,6 @@ int Copier(Etat& etat, const QStringList& arguments) {
   UtilisateurCopier utilisateur(options.Existant);
   ReceveurDecisions decisions;
   AnalyserCD(etat, utilisateur, decisions);
-  QFile::remove(CheminFichierListe(etat));
   for (const QString& illisible : etat.NomsIllisibles)
     erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
   if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
