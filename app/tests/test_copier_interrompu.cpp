@@ -14,11 +14,11 @@
 #include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "platform/lecteurs/fichiers.h"
-#include "platform/sqlite/basesqlite.h"
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/r1_copienative.h"
 
 namespace {
 
@@ -40,23 +40,10 @@ bool MemesOctets(const QString& premier, const QString& second) {
   }
 }
 
-// The names in a native folder, hidden ones and broken links included, sorted.
-QStringList Noms(const QString& dossier) {
-  return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The temporary files of an unfinished copy in that folder, by name.
-QStringList Partiels(const QString& dossier) {
-  QStringList partiels;
-  for (const QString& nom : Noms(dossier))
-    if (nom.contains(MarquePartiel)) partiels << nom;
-  return partiels;
-}
-
 // The bytes of the entries of a folder that are not among `avant`.
 qint64 OctetsNouveaux(const QString& dossier, const QStringList& avant) {
   qint64 octets = 0;
-  for (const QString& nom : Noms(dossier))
+  for (const QString& nom : EntreesDossier(dossier))
     if (!avant.contains(nom)) octets += QFileInfo(dossier + "/" + nom).size();
   return octets;
 }
@@ -70,10 +57,6 @@ class TestCopierInterrompu : public QObject {
   QString dossierG, dossierE, grand;
 
   QString Catalogue() const { return dossier->Fichier(NomFichierCatalogue); }
-  QStringList Lignes() const {
-    BaseSqlite base(Catalogue());
-    return LignesCatalogue(base);
-  }
 
  private slots:
   void init() {
@@ -123,14 +106,14 @@ class TestCopierInterrompu : public QObject {
     const QString ancien = dossierCible + "/grand.mp3";
     if (dejaLa) EcrireFichier(ancien, "un autre grand.mp3, deja la");
     const QByteArray empreinteAncien = Empreinte(ancien);
-    const QStringList lignesAvant = Lignes();
+    const QStringList lignesAvant = LignesCatalogueFichier(Catalogue());
     const QByteArray reglagesAvant = Empreinte(dossier->Fichier(NomFichierReglages));
     const QStringList arguments = QStringList{"copier", "G:", "E:\\Musique"} + options;
 
     // Killed once the track's data is being written and has grown, short of the whole: the
     // command is inside the file. Whatever new entry the data goes to is watched, so that a
     // copy written straight under the track's name is caught below rather than missed here.
-    const QStringList avant = Noms(dossierCible);
+    const QStringList avant = EntreesDossier(dossierCible);
     QProcess commande;
     commande.setWorkingDirectory(dossier->Chemin());
     commande.start(QStringLiteral(CHEMIN_CLI), arguments);
@@ -162,9 +145,9 @@ class TestCopierInterrompu : public QObject {
     }
     if (dejaLa) attendus << "grand.mp3";
     attendus.sort();
-    QCOMPARE(Noms(dossierCible).join(" | "), attendus.join(" | "));
+    QCOMPARE(EntreesDossier(dossierCible).join(" | "), attendus.join(" | "));
     QCOMPARE(Empreinte(ancien), empreinteAncien);
-    QCOMPARE(Lignes(), lignesAvant);
+    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
     QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
     QCOMPARE(QDir(dossier->Chemin()).entryList({"*.tmp"}, QDir::Files), QStringList());
 
@@ -175,7 +158,7 @@ class TestCopierInterrompu : public QObject {
     QCOMPARE(QString::fromUtf8(encore.Sortie), "G:\\Album\\grand.mp3\tcopied to " + affiche + "\n");
     QVERIFY(MemesOctets(dossierCible + "/" + nom, grand));
     if (dejaLa) QCOMPARE(Empreinte(ancien), empreinteAncien);
-    QCOMPARE(Lignes(), lignesAvant);
+    QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
     QCOMPARE(Empreinte(dossier->Fichier(NomFichierReglages)), reglagesAvant);
   }
 };

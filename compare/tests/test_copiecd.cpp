@@ -12,6 +12,7 @@
 #include "platform/lecteurs/fichiers.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
+#include "testsupport/r1_copienative.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -53,17 +54,6 @@ Utilisateur::ReponseNomExistant Reponse(const QString& texte) {
                                        : Choix::Renommer;
   if (texte.contains(':')) reponse.Nom = texte.section(':', 1);
   return reponse;
-}
-
-// Bytes that differ from block to block, so a shifted or repeated piece shows.
-QByteArray Octets(qint64 taille) {
-  QByteArray octets(taille, Qt::Uninitialized);
-  quint32 valeur = 7;
-  for (qint64 i = 0; i < taille; ++i) {
-    valeur = valeur * 1103515245u + 12345u;
-    octets[i] = static_cast<char>(valeur >> 24);
-  }
-  return octets;
 }
 
 // Every file and link below a folder, "relative/path = what it holds", sorted; a small file
@@ -306,7 +296,7 @@ class TestCopieCD : public QObject {
   void whatHoldsANameIsLeftAlone() {
     QFETCH(QString, occupant);
     Banc banc;
-    const QList<MorceauAnalyse> coches{banc.Piste("x.mp3", Octets(100000))};
+    const QList<MorceauAnalyse> coches{banc.Piste("x.mp3", OctetsVaries(100000, 7))};
     const QString nom = banc.Musique() + "/x.mp3";
     const QString ailleurs = banc.dossier.CreerDossier("ailleurs");
     QDir().mkpath(banc.Musique());
@@ -383,7 +373,7 @@ class TestCopieCD : public QObject {
 
   void progressCountsBytesAndTheSummaryCountsTicks() {
     Banc banc;
-    const QList<MorceauAnalyse> coches{banc.Piste("Album\\a.mp3", Octets(3 * 1024 * 1024)),
+    const QList<MorceauAnalyse> coches{banc.Piste("Album\\a.mp3", OctetsVaries(3 * 1024 * 1024, 7)),
                                        banc.Piste("Album\\b.mp3", "court")};
     const QDateTime date = QDateTime::fromString("2003-04-05T06:07:08.123Z", Qt::ISODateWithMs);
     for (const QString& nom : {"a.mp3", "b.mp3"}) {
@@ -424,7 +414,7 @@ class TestCopieCD : public QObject {
   void cancelStopsAtOnce() {
     QFETCH(bool, dansLeFichier);
     Banc banc;
-    const QList<MorceauAnalyse> coches{banc.Piste("a.mp3"), banc.Piste("gros.mp3", Octets(24 * 1024 * 1024)),
+    const QList<MorceauAnalyse> coches{banc.Piste("a.mp3"), banc.Piste("gros.mp3", OctetsVaries(24 * 1024 * 1024, 7)),
                                        banc.Piste("c.mp3")};
     QDir().mkpath(banc.Musique());
     banc.Cocher(coches, 3);
@@ -454,9 +444,9 @@ class TestCopieCD : public QObject {
     Banc banc;
     MontageTmpfs montage(banc.Disque, "2m");
     if (!montage.Monte()) QSKIP("a small file system needs root");
-    EcrireFichier(banc.Musique() + "/remplissage", Octets(1536 * 1024));
-    const QList<MorceauAnalyse> coches{banc.Piste("a.mp3", Octets(200 * 1024)), banc.Piste("b.mp3", Octets(1024 * 1024)),
-                                       banc.Piste("c.mp3")};
+    EcrireFichier(banc.Musique() + "/remplissage", OctetsVaries(1536 * 1024, 7));
+    const QList<MorceauAnalyse> coches{banc.Piste("a.mp3", OctetsVaries(200 * 1024, 7)),
+                                       banc.Piste("b.mp3", OctetsVaries(1024 * 1024, 7)), banc.Piste("c.mp3")};
     banc.etat.SansRepertoires = 1;
     banc.Cocher(coches, 3);
     UtilisateurCopie utilisateur;
@@ -506,7 +496,7 @@ class TestCopieCD : public QObject {
   void aSourceGoneIsAskedAndRetriedFromTheStart() {
     QFETCH(bool, reessayer);
     Banc banc;
-    const QList<MorceauAnalyse> coches{banc.Piste("Album\\a.mp3", Octets(500000)), banc.Piste("Album\\b.mp3")};
+    const QList<MorceauAnalyse> coches{banc.Piste("Album\\a.mp3", OctetsVaries(500000, 7)), banc.Piste("Album\\b.mp3")};
     // Deleted after the analysis found it.
     const QString source = banc.Source + "/Album/a.mp3";
     QVERIFY(QFile::rename(source, source + ".ailleurs"));

@@ -10,31 +10,13 @@
 #include "platform/lecteurs/fichiers.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
+#include "testsupport/r1_copienative.h"
 
 Q_DECLARE_METATYPE(ManiereReclamer)
 
 namespace {
 
-// Bytes that show a shifted or repeated piece: no two neighbouring blocks alike.
-QByteArray Octets(qint64 taille, char graine = 1) {
-  QByteArray octets(taille, Qt::Uninitialized);
-  quint32 valeur = static_cast<quint8>(graine);
-  for (qint64 i = 0; i < taille; ++i) {
-    valeur = valeur * 1103515245u + 12345u;
-    octets[i] = static_cast<char>(valeur >> 24);
-  }
-  return octets;
-}
-
-// Every entry of a folder, hidden ones included.
-QStringList Entrees(const QString& dossier) {
-  return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-bool ResteUnPartiel(const QString& dossier) {
-  const QStringList entrees = Entrees(dossier);
-  return std::any_of(entrees.begin(), entrees.end(), [](const QString& nom) { return nom.contains(MarquePartiel); });
-}
+bool ResteUnPartiel(const QString& dossier) { return !Partiels(dossier).isEmpty(); }
 
 template <typename Operation>
 int NumeroErreur(Operation operation) {
@@ -85,9 +67,11 @@ QString Decrire(const QString& chemin, const QString& ailleurs) {
   const struct stat etat = Etat(chemin);
   QString texte = QString::number(etat.st_mode, 8) + " " + QString::number(etat.st_ino);
   if (S_ISLNK(etat.st_mode)) texte += " -> " + QFileInfo(chemin).symLinkTarget();
-  else if (S_ISDIR(etat.st_mode)) texte += " [" + Entrees(chemin).join(',') + "] " + Contenu(chemin + "/dedans.txt");
+  else if (S_ISDIR(etat.st_mode))
+    texte += " [" + EntreesDossier(chemin).join(',') + "] " + Contenu(chemin + "/dedans.txt");
   else texte += " " + QString::fromLatin1(Empreinte(chemin).toHex());
-  return texte + " | " + Entrees(ailleurs).join(',') + " " + QString::fromLatin1(Empreinte(ailleurs + "/cible.mp3").toHex());
+  return texte + " | " + EntreesDossier(ailleurs).join(',') + " " +
+         QString::fromLatin1(Empreinte(ailleurs + "/cible.mp3").toHex());
 }
 
 }  // namespace
@@ -152,7 +136,7 @@ class TestFichiersNatifs : public QObject {
     QFETCH(bool, parLeNoyau);
     QFETCH(ManiereReclamer, maniere);
     DossierProgramme dossier;
-    const QString source = dossier.CreerFichier("cd/Album/piste.mp3", Octets(taille));
+    const QString source = dossier.CreerFichier("cd/Album/piste.mp3", OctetsVaries(taille, 1));
     QFile(source).setPermissions(QFileDevice::ReadOwner);
     const QDateTime date = QDateTime::fromString("2001-02-03T04:05:06.789Z", Qt::ISODateWithMs);
     {
@@ -167,7 +151,7 @@ class TestFichiersNatifs : public QObject {
       return true;
     }, {maniere, parLeNoyau});
     QCOMPARE(issue, IssueCopie::Copiee);
-    QCOMPARE(Entrees(dest), QStringList{"piste.mp3"});
+    QCOMPARE(EntreesDossier(dest), QStringList{"piste.mp3"});
     QCOMPARE(Empreinte(dest + "/piste.mp3"), Empreinte(source));
     QCOMPARE(QFileInfo(dest + "/piste.mp3").lastModified().toUTC(), date);
     // The default permissions of a new file, not the source's.
@@ -178,16 +162,16 @@ class TestFichiersNatifs : public QObject {
 
   void theDataGoesToAHiddenFileNamedAfterTheTrack() {
     DossierProgramme dossier;
-    const QString source = dossier.CreerFichier("cd/piste.mp3", Octets(4 * 1024 * 1024));
+    const QString source = dossier.CreerFichier("cd/piste.mp3", OctetsVaries(4 * 1024 * 1024, 1));
     const QString dest = dossier.CreerDossier("dest");
     QStringList vus;
     CopierFichierNatif(source, dest + "/x.mp3", [&](qint64) {
-      if (vus.isEmpty()) vus = Entrees(dest);
+      if (vus.isEmpty()) vus = EntreesDossier(dest);
       return true;
     });
     QCOMPARE(vus.size(), 1);
     QVERIFY2(QRegularExpression("^\\.x\\.mp3\\.partiel-[A-Za-z0-9]{6}$").match(vus[0]).hasMatch(), qPrintable(vus[0]));
-    QCOMPARE(Entrees(dest), QStringList{"x.mp3"});
+    QCOMPARE(EntreesDossier(dest), QStringList{"x.mp3"});
   }
 
   void aLongNameStillFindsATemporaryName() {
@@ -198,7 +182,7 @@ class TestFichiersNatifs : public QObject {
     const QString nom = QString(123, QChar(0xE9)) + ".mp3" + "x";
     QCOMPARE(QFile::encodeName(nom).size(), 251);
     QCOMPARE(CopierFichierNatif(source, dest + "/" + nom), IssueCopie::Copiee);
-    QCOMPARE(Entrees(dest), QStringList{nom});
+    QCOMPARE(EntreesDossier(dest), QStringList{nom});
     QCOMPARE(Contenu(dest + "/" + nom), QByteArray("abc"));
   }
 
@@ -221,14 +205,14 @@ class TestFichiersNatifs : public QObject {
     QFETCH(int, occupant);
     QFETCH(ManiereReclamer, maniere);
     DossierProgramme dossier;
-    const QString source = dossier.CreerFichier("cd/x.mp3", Octets(300 * 1024));
+    const QString source = dossier.CreerFichier("cd/x.mp3", OctetsVaries(300 * 1024, 1));
     const QString dest = dossier.CreerDossier("dest");
     const QString ailleurs = dossier.CreerDossier("ailleurs");
     Occuper(Occupant(occupant), dest + "/x.mp3", ailleurs);
     const QString avant = Decrire(dest + "/x.mp3", ailleurs);
     QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3", {}, {maniere, true}), IssueCopie::NomPris);
     QCOMPARE(Decrire(dest + "/x.mp3", ailleurs), avant);
-    QCOMPARE(Entrees(dest), QStringList{"x.mp3"});
+    QCOMPARE(EntreesDossier(dest), QStringList{"x.mp3"});
   }
 
   void aStopLeavesNothing_data() {
@@ -240,7 +224,7 @@ class TestFichiersNatifs : public QObject {
     QFETCH(ManiereReclamer, maniere);
     DossierProgramme dossier;
     const qint64 taille = 6 * 1024 * 1024;
-    const QString source = dossier.CreerFichier("cd/x.mp3", Octets(taille));
+    const QString source = dossier.CreerFichier("cd/x.mp3", OctetsVaries(taille, 1));
     const QString dest = dossier.CreerDossier("dest");
     // Stopped in the middle of the temporary file, or once the final name is being written
     // (its pieces report the bytes already counted).
@@ -251,7 +235,7 @@ class TestFichiersNatifs : public QObject {
       return complets < 2;
     };
     QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3", suivi, {maniere, true}), IssueCopie::Arretee);
-    QCOMPARE(Entrees(dest), QStringList{});
+    QCOMPARE(EntreesDossier(dest), QStringList{});
   }
 
   void failuresAreNumberedAndLeaveNothing_data() {
@@ -290,15 +274,15 @@ class TestFichiersNatifs : public QObject {
     const QString dest = dossier.CreerDossier("dest");
     MontageTmpfs montage(dest, "1m");
     if (!montage.Monte()) QSKIP("a small file system needs root");
-    const QString petit = dossier.CreerFichier("cd/a.mp3", Octets(200 * 1024));
-    const QString gros = dossier.CreerFichier("cd/b.mp3", Octets(2 * 1024 * 1024));
+    const QString petit = dossier.CreerFichier("cd/a.mp3", OctetsVaries(200 * 1024, 1));
+    const QString gros = dossier.CreerFichier("cd/b.mp3", OctetsVaries(2 * 1024 * 1024, 1));
     QCOMPARE(CopierFichierNatif(petit, dest + "/a.mp3", {}, {ManiereReclamer::RenommerSansRemplacer, parLeNoyau}),
              IssueCopie::Copiee);
     QCOMPARE(NumeroErreur([&] {
                CopierFichierNatif(gros, dest + "/b.mp3", {}, {ManiereReclamer::RenommerSansRemplacer, parLeNoyau});
              }),
              61);
-    QCOMPARE(Entrees(dest), QStringList{"a.mp3"});
+    QCOMPARE(EntreesDossier(dest), QStringList{"a.mp3"});
     QCOMPARE(Empreinte(dest + "/a.mp3"), Empreinte(petit));
   }
 
@@ -311,7 +295,7 @@ class TestFichiersNatifs : public QObject {
     const QString source = dossier.CreerFichier("cd/a.mp3", "abc");
     QCOMPARE(NumeroErreur([&] { CopierFichierNatif(source, dest + "/a.mp3"); }), 70);
     QVERIFY(!CreerDossierNatif(dest + "/Album"));
-    QCOMPARE(Entrees(dest), QStringList{});
+    QCOMPARE(EntreesDossier(dest), QStringList{});
   }
 
   void aFolderIsMadeOnce() {
