@@ -18,6 +18,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/etattest.h"
+#include "testsupport/octets.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -35,23 +36,10 @@ void FichierDeTaille(const QString& chemin, qint64 taille) {
 QByteArray Mp3Id3v2(const QByteArray& titre, const QByteArray& artiste) {
   auto trame = [](const char* nom, const QByteArray& texte) {
     const QByteArray contenu = '\0' + texte;
-    QByteArray t(nom);
-    const quint32 n = quint32(contenu.size());
-    t += char(n >> 24);
-    t += char(n >> 16);
-    t += char(n >> 8);
-    t += char(n);
-    t += QByteArray(2, '\0');
-    return t + contenu;
+    return QByteArray(nom) + Be(uint64_t(contenu.size()), 4) + QByteArray(2, '\0') + contenu;
   };
   const QByteArray trames = trame("TIT2", titre) + trame("TPE1", artiste);
-  const quint32 n = quint32(trames.size());
-  QByteArray tete("ID3\x03\x00\x00", 6);
-  tete += char((n >> 21) & 127);
-  tete += char((n >> 14) & 127);
-  tete += char((n >> 7) & 127);
-  tete += char(n & 127);
-  return tete + trames + QByteArray(200, '\0');
+  return QByteArray("ID3\x03\x00\x00", 6) + SyncSafe(uint32_t(trames.size())) + trames + QByteArray(200, '\0');
 }
 
 // Every track the engine handed over, in order.
