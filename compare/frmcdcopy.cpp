@@ -13,6 +13,7 @@
 
 #include "compare/arbredossiers.h"
 #include "core/demarrage.h"
+#include "core/reessai.h"
 #include "mainwindow/selecteurformatsfenetre.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
@@ -221,14 +222,9 @@ bool FrmCDcopy::Demander() {
 void FrmCDcopy::Drivedestin_Change() {
   const QString choisi = Drivedestin->currentText();
   if (choisi.isEmpty()) return;
-  for (;;) {
-    try {
-      DirDestin->OuvrirLecteur(choisi);
-      lecteurMontre = choisi;
-      return;
-    } catch (const ErreurES& erreur) {
-      if (!utilisateur.ErreurReessayer(erreur.Description, TitreBoiteErreur)) break;
-    }
+  if (AvecReessai(utilisateur, [&] { DirDestin->OuvrirLecteur(choisi); })) {
+    lecteurMontre = choisi;
+    return;
   }
   // Back to the destination of the last confirmed copy, or to the drive shown before when
   // that one is not there or is the one that failed.
