@@ -15,13 +15,11 @@ class TestBaseSqlite : public QObject {
   std::unique_ptr<DossierProgramme> dossier;
   std::unique_ptr<BaseSqlite> base;
 
-  static int Comparer(const QString& a, const QString& b) {
+  // Two texts compared through their UTF-8, in the newest order unless told otherwise.
+  static int Comparer(const QString& a, const QString& b,
+                      int (*comparer)(std::string_view, std::string_view) = ComparerSansCasse) {
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-    return ComparerSansCasse({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
-  }
-  static int ComparerAncien(const QString& a, const QString& b) {
-    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-    return ComparerCodesPlies({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
+    return comparer({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
   }
   static int Signe(int valeur) { return (valeur > 0) - (valeur < 0); }
 
@@ -55,11 +53,8 @@ class TestBaseSqlite : public QObject {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, signe);
-    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-    const int resultat = ComparerSansCasse({ua.constData(), size_t(ua.size())}, {ub.constData(), size_t(ub.size())});
-    QCOMPARE((resultat > 0) - (resultat < 0), signe);
-    const int inverse = ComparerSansCasse({ub.constData(), size_t(ub.size())}, {ua.constData(), size_t(ua.size())});
-    QCOMPARE((inverse > 0) - (inverse < 0), -signe);
+    QCOMPARE(Signe(Comparer(a, b)), signe);
+    QCOMPARE(Signe(Comparer(b, a)), -signe);
   }
 
   // The French order: accents and ligatures matter only between texts equal without them.
@@ -97,7 +92,7 @@ class TestBaseSqlite : public QObject {
     QFETCH(bool, egaux);
     QCOMPARE(Comparer(a, b) == 0, egaux);
     QCOMPARE(Comparer(b, a) == 0, egaux);
-    QCOMPARE(ComparerAncien(a, b) == 0, egaux);
+    QCOMPARE(Comparer(a, b, ComparerCodesPlies) == 0, egaux);
   }
 
   // A total order: any shuffle of the same titles sorts to the same list, and every pair
