@@ -105,13 +105,12 @@ void Reindexer(BaseSqlite& base, Utilisateur* utilisateur) {
         return 0;
       },
       &rythme);
-  try {
-    base.Executer("REINDEX SANSCASSE");
-  } catch (...) {
-    sqlite3_progress_handler(base.Connexion(), 0, nullptr, nullptr);
-    throw;
-  }
-  sqlite3_progress_handler(base.Connexion(), 0, nullptr, nullptr);
+  // The handler points into this frame: it goes whichever way the rebuild ends.
+  const struct Retrait {
+    sqlite3* connexion;
+    ~Retrait() { sqlite3_progress_handler(connexion, 0, nullptr, nullptr); }
+  } retrait{base.Connexion()};
+  base.Executer("REINDEX SANSCASSE");
 }
 
 }  // namespace
