@@ -185,7 +185,7 @@ LectureParallele::LectureParallele(int fils, Lecteur lire, int rythmeMs)
     : fils(std::clamp(fils, 1, FilsMax)), avance(this->fils == 1 ? 1 : 4 * Relais::Lot * this->fils), lire(std::move(lire)),
       rythmeMs(std::max(1, rythmeMs)) {}
 
-bool LectureParallele::LireEnSerie(const Source& source, const Recevoir& recevoir, const Patienter&) const {
+bool LectureParallele::LireEnSerie(const Source& source, const Recevoir& recevoir) const {
   for (;;) {
     Demande demande;
     if (!source(demande)) return true;
@@ -195,10 +195,10 @@ bool LectureParallele::LireEnSerie(const Source& source, const Recevoir& recevoi
 }
 
 bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, const Patienter& patienter) const {
-  if (fils == 1) return LireEnSerie(source, recevoir, patienter);
+  if (fils == 1) return LireEnSerie(source, recevoir);
   Relais relais(avance, lire);
   relais.Demarrer(fils);
-  if (relais.SansFils()) return LireEnSerie(source, recevoir, patienter);
+  if (relais.SansFils()) return LireEnSerie(source, recevoir);
   // Whatever way this leaves, the workers stop at the file they are reading.
   struct Arret {
     Relais& relais;

@@ -56,7 +56,8 @@ class LectureParallele {
   bool Lire(const Source& source, const Recevoir& recevoir, const Patienter& patienter) const;
 
  private:
-  bool LireEnSerie(const Source& source, const Recevoir& recevoir, const Patienter& patienter) const;
+  // One file after the other on the calling thread: no result is ever late, nothing to wait for.
+  bool LireEnSerie(const Source& source, const Recevoir& recevoir) const;
 
   int fils;
   int avance;
