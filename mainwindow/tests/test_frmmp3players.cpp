@@ -14,9 +14,9 @@
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
-#include "testsupport/r4_executable.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/r4_centrage.h"
+#include "testsupport/r4_executable.h"
 
 namespace {
 

@@ -18,13 +18,9 @@
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/lignesliste.h"
 #include "testsupport/r4_boiteattendue.h"
 #include "testsupport/r4_executable.h"
-#include "testsupport/lignesliste.h"
-
-namespace {
-
-}  // namespace
 
 class TestFrmPlayers : public QObject {
   Q_OBJECT

@@ -10,7 +10,6 @@
 
 namespace {
 
-// A file the tests can run as a player.
 // The players and the current one, as one text a test compares: "Nom|chemin" for entries
 // 1..NbPlayers, then "courant: index|caption|path".
 QStringList Etats(const Etat& etat) {
