@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <climits>
 
+#include "bench/memoireprocessus.h"
 #include "core/demarrage.h"
 #include "core/requeteliste.h"
 #include "core/utilisateur.h"
@@ -31,20 +32,6 @@ class SansQuestion : public Utilisateur {
   void Progression(const QString&, int) override {}
 };
 
-qint64 LireKo(const char* champ) {
-  QFile statut("/proc/self/status");
-  statut.open(QIODevice::ReadOnly);
-  for (const QByteArray& ligne : statut.readAll().split('\n'))
-    if (ligne.startsWith(champ)) return ligne.mid(qstrlen(champ)).trimmed().split(' ').value(0).toLongLong();
-  return -1;
-}
-
-// The peak resident size starts again from the current one (Linux: clear_refs 5).
-void RemettrePic() {
-  QFile effacer("/proc/self/clear_refs");
-  if (effacer.open(QIODevice::WriteOnly)) effacer.write("5");
-}
-
 struct Mesure {
   double Ms = 0;
   qint64 HausseKo = 0;
@@ -53,13 +40,13 @@ struct Mesure {
 template <typename Action>
 Mesure Mesurer(Action action) {
   RemettrePic();
-  const qint64 avant = LireKo("VmRSS:");
+  const qint64 avant = StatutKo("VmRSS:");
   QElapsedTimer chrono;
   chrono.start();
   action();
   Mesure mesure;
   mesure.Ms = chrono.nsecsElapsed() / 1e6;
-  mesure.HausseKo = LireKo("VmHWM:") - avant;
+  mesure.HausseKo = StatutKo("VmHWM:") - avant;
   return mesure;
 }
 

@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <sys/resource.h>
 
+#include "bench/memoireprocessus.h"
 #include "core/demarrage.h"
 #include "core/requeteliste.h"
 #include "mainwindow/ecoute.h"
@@ -18,15 +19,6 @@
 namespace {
 
 QTextStream sortie(stdout);
-
-// A line of /proc/self/status, in kB.
-qint64 Statut(const char* champ) {
-  QFile statut("/proc/self/status");
-  statut.open(QIODevice::ReadOnly);
-  for (const QByteArray& ligne : statut.readAll().split('\n'))
-    if (ligne.startsWith(champ)) return ligne.mid(qstrlen(champ) + 1).trimmed().split(' ').value(0).toLongLong();
-  return -1;
-}
 
 qint64 Lignes(const QString& fichier) {
   QFile f(fichier);
@@ -86,11 +78,8 @@ int main(int argc, char* argv[]) {
     }
     meilleurCli = std::min(meilleurCli, chrono.nsecsElapsed() / 1e6);
 
-    const qint64 avant = Statut("VmRSS:");
-    // Resets the peak so that it is this run's.
-    QFile remise("/proc/self/clear_refs");
-    if (remise.open(QIODevice::WriteOnly)) remise.write("5");
-    remise.close();
+    const qint64 avant = StatutKo("VmRSS:");
+    RemettrePic();
     QElapsedTimer pause;
     chrono.restart();
     pause.start();
@@ -100,7 +89,7 @@ int main(int argc, char* argv[]) {
     });
     meilleurPlaylist = std::min(meilleurPlaylist, chrono.nsecsElapsed() / 1e6);
     plusLonguePause = std::max<int>(plusLonguePause, static_cast<int>(pause.elapsed()));
-    hausseMemoire = std::max(hausseMemoire, Statut("VmHWM:") - avant);
+    hausseMemoire = std::max(hausseMemoire, StatutKo("VmHWM:") - avant);
   }
   rusage enfants{};
   getrusage(RUSAGE_CHILDREN, &enfants);
