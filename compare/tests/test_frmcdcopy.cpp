@@ -15,6 +15,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/etattest.h"
+#include "testsupport/r2_utilisateuragissant.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -31,16 +32,6 @@ QTreeWidgetItem* Enfant(QTreeWidgetItem* element, const QString& nom) {
   return nullptr;
 }
 
-// What the user does while an error box is up, before answering it.
-class UtilisateurDisque : public UtilisateurScripte {
- public:
-  std::function<void()> AvantReponse;
-  bool ErreurReessayer(const QString& texte, const QString& titre) override {
-    if (AvantReponse) AvantReponse();
-    return UtilisateurScripte::ErreurReessayer(texte, titre);
-  }
-};
-
 // A click on a box or an option, on its indicator: the middle of a wide one is not the button.
 void Cliquer(QAbstractButton* bouton) {
   QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(6, bouton->height() / 2));
@@ -54,7 +45,7 @@ class TestFrmCDcopy : public QObject {
   std::unique_ptr<DossierProgramme> dossier;
   std::unique_ptr<Etat> etat;
   std::unique_ptr<QWidget> principale;
-  UtilisateurDisque utilisateur;
+  UtilisateurAgissant utilisateur;
   QString dossierE, dossierF;
 
   std::unique_ptr<FrmCDcopy> Fenetre() {
@@ -83,7 +74,7 @@ class TestFrmCDcopy : public QObject {
     etat->LecteurCD = "D:";
     etat->LecteurDestination = "E:";
     etat->Abandon = 1;
-    utilisateur = UtilisateurDisque();
+    utilisateur = UtilisateurAgissant();
     principale = std::make_unique<QWidget>();
     principale->setGeometry(100, 80, 900, 700);
     principale->show();
@@ -461,7 +452,7 @@ class TestFrmCDcopy : public QObject {
     utilisateur.Demandes.clear();
     utilisateur.Erreurs = {true};
     // The disc is put in while the box is up.
-    utilisateur.AvantReponse = [this] { dossier->CreerDossier("lecteur_F/Album"); };
+    utilisateur.AvantErreur = [this] { dossier->CreerDossier("lecteur_F/Album"); };
     fenetre->Drivedestin->ChoisirLecteur("F:");
     QCOMPARE(utilisateur.Demandes.size(), 1);
     QCOMPARE(fenetre->Drivedestin->LecteurChoisi(), QString("F:"));

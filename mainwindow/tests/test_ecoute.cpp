@@ -13,24 +13,15 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/playerenregistreur.h"
-#include "testsupport/utilisateurscripte.h"
 #include "testsupport/r2_appelsplayer.h"
+#include "testsupport/r2_utilisateuragissant.h"
+#include "testsupport/utilisateurscripte.h"
 
 namespace {
 
 // A file name no shell could take as it is: quotes, a command substitution, a separator,
 // a leading blank and an accent.
 const QString NomPiege = QStringLiteral(" é \"q\" $(touch x); fin.mp3");
-
-// The script's answers, with something done in the world as each error box is shown.
-class UtilisateurAgissant : public UtilisateurScripte {
- public:
-  std::function<void()> AuMessage;
-  bool ErreurReessayer(const QString& texte, const QString& titre) override {
-    if (AuMessage) AuMessage();
-    return UtilisateurScripte::ErreurReessayer(texte, titre);
-  }
-};
 
 }  // namespace
 
@@ -228,7 +219,7 @@ class TestEcoute : public QObject {
     UtilisateurAgissant utilisateur;
     utilisateur.Erreurs = {true, true};
     // The disc goes in while the second box is shown.
-    utilisateur.AuMessage = [&] {
+    utilisateur.AvantErreur = [&] {
       if (utilisateur.Demandes.size() == 1) QDir().mkpath(lecteurE);
     };
     QVERIFY(EcouterTitre(*etat, utilisateur, "[CD]\\a.ogg"));
@@ -295,7 +286,7 @@ class TestEcoute : public QObject {
     QCOMPARE(Playlist(), QByteArray("ancienne\r\n"));
 
     utilisateur.Erreurs = {true};
-    utilisateur.AuMessage = [&] { QDir().mkpath(lecteurE); };
+    utilisateur.AvantErreur = [&] { QDir().mkpath(lecteurE); };
     QVERIFY(EcouterTous(*etat, utilisateur, *etat->BaseCatalogue, Requete(3)));
     QCOMPARE(Playlist(), (lecteurE + "/a.mp3\r\n" + lecteurE + "/b.mp3\r\n").toUtf8());
     QCOMPARE(Appels(1), QList<QStringList>{{dossier->Fichier("Tunevault.m3u")}});
@@ -312,7 +303,7 @@ class TestEcoute : public QObject {
     QVERIFY(QFileInfo(dossier->Fichier("Tunevault.m3u")).isDir());
 
     utilisateur.Erreurs = {true};
-    utilisateur.AuMessage = [&] { QDir(dossier->Fichier("Tunevault.m3u")).removeRecursively(); };
+    utilisateur.AvantErreur = [&] { QDir(dossier->Fichier("Tunevault.m3u")).removeRecursively(); };
     QVERIFY(EcouterTous(*etat, utilisateur, *etat->BaseCatalogue, Requete(3)));
     QCOMPARE(Playlist(), (lecteurF + "/b.mp3\r\n").toUtf8());
     QCOMPARE(Appels(1), QList<QStringList>{{dossier->Fichier("Tunevault.m3u")}});
