@@ -11,10 +11,6 @@
 #include "testsupport/etattest.h"
 #include "testsupport/lignesliste.h"
 
-namespace {
-
-}  // namespace
-
 class TestFrmRechCD : public QObject {
   Q_OBJECT
 
