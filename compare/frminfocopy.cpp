@@ -39,8 +39,6 @@ constexpr int HauteurInfoTitre = 3200;
 constexpr int LignesInfo = 4;
 constexpr int LargeurBarre = 100;  // pixels
 
-int Pixels(double twips) { return qRound(twips / TwipsParPixel); }
-
 const QString TexteLectureCopie = QStringLiteral("Lecture en cours. Patientez quelques instants...");
 
 }  // namespace
@@ -50,7 +48,7 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
       etat(etat) {
   setObjectName(QStringLiteral("FrmInfoCopy"));
   setWindowTitle(QStringLiteral("Copie de CD musical vers le disque dur"));
-  setMinimumSize(Pixels(LargeurMin), Pixels(HauteurMin));
+  setMinimumSize(EnPixels(LargeurMin), EnPixels(HauteurMin));
 
   LabelTitrelist =
       Nommer(new QLabel(QStringLiteral("Morceaux du CD  (Titres cochés = titres à copier)"), this), "LabelTitrelist");
@@ -88,7 +86,7 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
   ListInfocopy->installEventFilter(this);
   ListInfocopy->viewport()->installEventFilter(this);
 
-  resize(Pixels(LargeurDessin), Pixels(HauteurDessin));
+  resize(EnPixels(LargeurDessin), EnPixels(HauteurDessin));
   Form_Resize();
 }
 
@@ -96,7 +94,7 @@ FrmInfoCopy::~FrmInfoCopy() = default;
 
 void FrmInfoCopy::Montrer() {
   MontrerSelonGeometrie(*this, {etat.HauteurInfoCopie, etat.LargeurInfoCopie, etat.EtatInfoCopie},
-                        QSize(Pixels(LargeurDessin), Pixels(HauteurDessin)));
+                        QSize(EnPixels(LargeurDessin), EnPixels(HauteurDessin)));
   repaint();
 }
 
@@ -122,21 +120,21 @@ void FrmInfoCopy::resizeEvent(QResizeEvent* evenement) {
 void FrmInfoCopy::Form_Resize() {
   const double largeur = std::max(width() * TwipsParPixel, LargeurMin);
   const double hauteur = std::max(height() * TwipsParPixel, HauteurMin);
-  const int gauche = Pixels(Marge);
-  const int largeurInterieure = Pixels(largeur - 2 * Marge);
-  LabelTitrelist->move(Pixels((largeur - LabelTitrelist->width() * TwipsParPixel) / 2), Pixels(Marge));
-  const int hautListe = Pixels(Marge + EcartTitreListe);
+  const int gauche = EnPixels(Marge);
+  const int largeurInterieure = EnPixels(largeur - 2 * Marge);
+  LabelTitrelist->move(EnPixels((largeur - LabelTitrelist->width() * TwipsParPixel) / 2), EnPixels(Marge));
+  const int hautListe = EnPixels(Marge + EcartTitreListe);
 
-  const int hautBoutons = Pixels(hauteur - BoutonsDepuisBas);
+  const int hautBoutons = EnPixels(hauteur - BoutonsDepuisBas);
   const double largeursBoutons = (CommandCopier->width() + ComAnnuleCopie->width()) * TwipsParPixel;
   const double gaucheCopier = (largeur - largeursBoutons - EcartBoutons) / 2;
-  CommandCopier->move(Pixels(gaucheCopier), hautBoutons);
-  ComAnnuleCopie->move(Pixels(gaucheCopier + CommandCopier->width() * TwipsParPixel + EcartBoutons), hautBoutons);
+  CommandCopier->move(EnPixels(gaucheCopier), hautBoutons);
+  ComAnnuleCopie->move(EnPixels(gaucheCopier + CommandCopier->width() * TwipsParPixel + EcartBoutons), hautBoutons);
 
-  const int hautInfo = hautBoutons - Pixels(EcartInfoBoutons) - LabelInfoCopy->height();
+  const int hautInfo = hautBoutons - EnPixels(EcartInfoBoutons) - LabelInfoCopy->height();
   LabelInfoCopy->setGeometry(gauche, hautInfo, largeurInterieure, LabelInfoCopy->height());
   ListInfocopy->setGeometry(gauche, hautListe, largeurInterieure,
-                            std::max(0, hautInfo - Pixels(EcartListeInfo) - hautListe));
+                            std::max(0, hautInfo - EnPixels(EcartListeInfo) - hautListe));
   const QRect info = LabelInfoCopy->geometry();
   BarreProgression->setGeometry(info.right() + 1 - LargeurBarre, info.bottom() + 1 - BarreProgression->sizeHint().height(),
                                 LargeurBarre, BarreProgression->sizeHint().height());

@@ -27,7 +27,6 @@ constexpr int LargeurBarre = 2250;
 // The information of a result leaves out the CD-name heading and value.
 constexpr int HauteurInfoTitre = 3200;
 
-int EnPixels(int twips) { return (twips + TwipsParPixel / 2) / TwipsParPixel; }
 void Placer(QWidget* controle, int gauche, int haut, int largeur, int hauteur) {
   controle->setGeometry(EnPixels(gauche), EnPixels(haut), std::max(0, EnPixels(largeur)), std::max(0, EnPixels(hauteur)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 #include <QtCore/qnamespace.h>
 
 class QApplication;
@@ -15,6 +16,8 @@ inline constexpr Qt::WindowFlags DialogueSansFermeture = Qt::Dialog | Qt::Custom
 
 // Window sizes are kept in twips: 15 twips a pixel at 96 dots per inch.
 inline constexpr int TwipsParPixel = 15;
+// A length in twips, in whole pixels (the nearest).
+inline int EnPixels(double twips) { return qRound(twips / TwipsParPixel); }
 
 // The standard buttons and dialogs speak French ("Oui", "Non", "Réessayer", "Annuler").
 void ChargerTraductionFrancaise(QApplication& application);
