@@ -182,8 +182,8 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
   }
 }
 
-AjoutMorceaux::AjoutMorceaux(BaseSqlite& base, const QString& nomTable)
-    : table(base, nomTable,
+AjoutMorceaux::AjoutMorceaux(BaseSqlite& base)
+    : table(base, QStringLiteral("Listdonnees"),
             {"Nom", "Fichier", "Taille", "Compilation", "Type", "NomCompil", "FichierCompil"}) {}
 
 void AjoutMorceaux::Ajouter(const Morceau& m) {

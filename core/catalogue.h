@@ -28,11 +28,10 @@ QStringList IndexManquants(BaseSqlite& base);
 // The order its indexes were sorted by (comparaison.h), from PRAGMA user_version.
 int OrdreDuFichier(BaseSqlite& base);
 
-// Appends rows to Listdonnees (or a table of the same fields) in table mode: one prepared
-// statement for every row.
+// Appends rows to Listdonnees in table mode: one prepared statement for every row.
 class AjoutMorceaux {
  public:
-  explicit AjoutMorceaux(BaseSqlite& base, const QString& table = QStringLiteral("Listdonnees"));
+  explicit AjoutMorceaux(BaseSqlite& base);
   void Ajouter(const Morceau& morceau);
 
  private:
