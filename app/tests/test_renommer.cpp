@@ -7,7 +7,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
-#include "testsupport/montage.h"
+#include "testsupport/r1_refuslectureseule.h"
 
 namespace {
 
@@ -86,19 +86,7 @@ class TestRenommer : public QObject {
 
   // A catalogue on a read-only medium is refused in French, the file left byte for byte.
   void readOnlyCatalogueIsRefused() {
-    DossierProgramme dossier;
-    const QString programme = dossier.CreerDossier("programme");
-    MontageTmpfs montage(programme, "4m");
-    if (!montage.Monte()) QSKIP("no file system can be mounted here");
-    RemplirCatalogue(programme + "/Tunevault.mdb", Fixture);
-    QVERIFY(montage.LectureSeule());
-    const auto empreinte = [&] { return Empreinte(programme + "/Tunevault.mdb"); };
-    const QByteArray avant = empreinte();
-    const ExecutionCli refus = Lancer(programme, QStringList{"Jazz", "Blues"});
-    QCOMPARE(refus.Erreurs, "Le catalogue est en lecture seule : aucun changement n'est possible.\n");
-    QCOMPARE(refus.Sortie, QByteArray());
-    QCOMPARE(refus.Code, 1);
-    QCOMPARE(empreinte(), avant);
+    VerifierRefusLectureSeule(Fixture, [](const QString& programme) { return Lancer(programme, QStringList{"Jazz", "Blues"}); });
   }
 };
 
