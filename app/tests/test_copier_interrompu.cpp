@@ -18,7 +18,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
-#include "testsupport/r1_copienative.h"
+#include "testsupport/copienative.h"
 
 namespace {
 

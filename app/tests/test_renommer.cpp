@@ -7,7 +7,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
-#include "testsupport/r1_refuslectureseule.h"
+#include "testsupport/refuslectureseule.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/sqlite/erreursqlite.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
-#include "testsupport/r4_pannesql.h"
+#include "testsupport/pannesql.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/lecteurs/fichiers.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
-#include "testsupport/r1_copienative.h"
+#include "testsupport/copienative.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/etattest.h"
-#include "testsupport/r2_utilisateuragissant.h"
+#include "testsupport/utilisateuragissant.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
-#include "testsupport/r2_appelsplayer.h"
+#include "testsupport/appelsplayer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "help/liens.h"
-#include "testsupport/r4_systeme.h"
+#include "testsupport/systeme.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/playerenregistreur.h"
-#include "testsupport/r2_appelsplayer.h"
-#include "testsupport/r2_utilisateuragissant.h"
+#include "testsupport/appelsplayer.h"
+#include "testsupport/utilisateuragissant.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {

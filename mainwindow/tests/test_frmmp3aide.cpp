@@ -19,8 +19,8 @@
 #include "mainwindow/frmmp3.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
-#include "testsupport/r4_centrage.h"
-#include "testsupport/r4_systeme.h"
+#include "testsupport/centrage.h"
+#include "testsupport/systeme.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
-#include "testsupport/r4_centrage.h"
+#include "testsupport/centrage.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/playerenregistreur.h"
-#include "testsupport/r2_quandmodale.h"
-#include "testsupport/r2_appelsplayer.h"
+#include "testsupport/quandmodale.h"
+#include "testsupport/appelsplayer.h"
 
 namespace {
 

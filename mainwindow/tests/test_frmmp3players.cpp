@@ -15,8 +15,8 @@
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
-#include "testsupport/r4_centrage.h"
-#include "testsupport/r4_executable.h"
+#include "testsupport/centrage.h"
+#include "testsupport/executable.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/quandfenetre.h"
-#include "testsupport/r2_quandmodale.h"
+#include "testsupport/quandmodale.h"
 
 namespace {
 

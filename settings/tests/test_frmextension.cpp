@@ -10,7 +10,7 @@
 
 #include "settings/editionformats.h"
 #include "testsupport/lignesliste.h"
-#include "testsupport/r4_boiteattendue.h"
+#include "testsupport/boiteattendue.h"
 #include "settings/frmextension.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lignesliste.h"
-#include "testsupport/r4_boiteattendue.h"
-#include "testsupport/r4_executable.h"
+#include "testsupport/boiteattendue.h"
+#include "testsupport/executable.h"
 
 class TestFrmPlayers : public QObject {
   Q_OBJECT

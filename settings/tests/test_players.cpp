@@ -6,7 +6,7 @@
 #include "settings/players.h"
 #include "settings/reglages.h"
 #include "testsupport/dossierprogramme.h"
-#include "testsupport/r4_executable.h"
+#include "testsupport/executable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/formes/formes.h"
 #include "platform/formes/utilisateurfenetre.h"
-#include "testsupport/r2_quandmodale.h"
+#include "testsupport/quandmodale.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/lecteurs/fichiers.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
-#include "testsupport/r1_copienative.h"
+#include "testsupport/copienative.h"
 
 Q_DECLARE_METATYPE(ManiereReclamer)
 
