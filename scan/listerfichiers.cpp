@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/demarrage.h"
@@ -59,7 +60,7 @@ std::optional<DossierLecteur> Parcours::Lister(const QString& chemin) {
 // A native name holding a backslash has no drive form, and one holding a line break would
 // split its line of the list file into other paths: bad file names, skipped.
 bool NomIncorrect(const QString& nom) {
-  return nom.contains(QLatin1Char('\\')) || nom.contains(QLatin1Char('\n')) || nom.contains(QLatin1Char('\r'));
+  return std::any_of(nom.cbegin(), nom.cend(), [](QChar c) { return c == u'\\' || c == u'\n' || c == u'\r'; });
 }
 
 void Parcours::ParcourirDossier(const QString& chemin) {
@@ -70,8 +71,13 @@ void Parcours::ParcourirDossier(const QString& chemin) {
   const QString base = dossier->Chemin.endsWith(QLatin1Char('\\')) ? dossier->Chemin.chopped(1) : dossier->Chemin;
   for (const QString& nom : dossier->Fichiers) {
     if (NomIncorrect(nom)) continue;
-    const QString cheminFichier = base + QLatin1Char('\\') + nom;
-    if (!extensions.Type(cheminFichier).isEmpty()) Ecrire(cheminFichier);
+    // A name with a dot has its own extension: only an audio file's path is built. Without
+    // one, the path's last dot is a folder's, as the path alone would tell.
+    if (nom.contains(QLatin1Char('.'))) {
+      if (!extensions.Type(nom).isEmpty()) Ecrire(base + QLatin1Char('\\') + nom);
+    } else if (const QString cheminFichier = base + QLatin1Char('\\') + nom; !extensions.Type(cheminFichier).isEmpty()) {
+      Ecrire(cheminFichier);
+    }
   }
   // An unreadable name is left out, never silently: an audio file by its extension, and a
   // folder since its whole tree is out of reach.
@@ -86,7 +92,8 @@ void Parcours::ParcourirDossier(const QString& chemin) {
 }
 
 void Parcours::Ecrire(const QString& cheminFichier) {
-  tampon += cheminFichier.toUtf8() + "\r\n";
+  tampon += cheminFichier.toUtf8();
+  tampon += "\r\n";
   ++etat.NbFichiers;
   if (tampon.size() >= (1 << 16)) Vider();
   if (suite) suite->Fichier(cheminFichier);

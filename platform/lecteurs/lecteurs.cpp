@@ -30,28 +30,28 @@ int TypeParNom(const QString& nom) {
   return types.value(nom.toLower(), -1);
 }
 
-// The device a folder lives on, where the system tells it.
-std::optional<quint64> Peripherique(const QString& cheminNatif) {
-#ifdef Q_OS_UNIX
-  struct stat etat {};
-  if (::stat(QFile::encodeName(cheminNatif).constData(), &etat) != 0) return std::nullopt;
-  return static_cast<quint64>(etat.st_dev);
-#else
-  Q_UNUSED(cheminNatif);
-  return std::nullopt;
-#endif
-}
-
 #ifdef Q_OS_UNIX
 // The folder's entries straight from the system, in the order it gives them: Qt's own
 // listing silently leaves out a name that is not valid UTF-8, which must be counted instead.
-void ListerEntrees(const QString& natif, std::optional<quint64> peripherique, DossierLecteur& dossier) {
+// The folder is opened once and looked at through its descriptor: a walk lists thousands of
+// folders, and each path looked up again costs a search of every folder above it.
+void ListerEntrees(const QString& natif, DossierLecteur& dossier) {
   const QByteArray chemin = QFile::encodeName(natif);
   std::unique_ptr<DIR, int (*)(DIR*)> flux(::opendir(chemin.constData()), ::closedir);
-  if (!flux) LeverErreurES(PermissionRefusee);
+  if (!flux) {
+    struct stat etat {};
+    const bool dossierPresent = ::stat(chemin.constData(), &etat) == 0 && S_ISDIR(etat.st_mode);
+    LeverErreurES(dossierPresent ? PermissionRefusee : CheminIntrouvable);
+  }
   const int descripteur = ::dirfd(flux.get());
+  // Its files cannot be opened without the right to go through it.
+  if (::faccessat(descripteur, ".", X_OK, 0) != 0) LeverErreurES(PermissionRefusee);
+  // Another file system mounted below belongs to its own drive.
+  struct stat etatDossier {};
+  std::optional<quint64> peripherique;
+  if (::fstat(descripteur, &etatDossier) == 0) peripherique = static_cast<quint64>(etatDossier.st_dev);
   while (const dirent* entree = ::readdir(flux.get())) {
-    const QByteArray octets(entree->d_name);
+    const QByteArrayView octets(entree->d_name);
     if (octets == "." || octets == "..") continue;
     struct stat lien {};
     // A plain file named so by the directory itself needs no stat: only folders (their
@@ -64,9 +64,11 @@ void ListerEntrees(const QString& natif, std::optional<quint64> peripherique, Do
     if (S_ISLNK(lien.st_mode) && ::fstatat(descripteur, entree->d_name, &cible, 0) != 0) continue;
     const bool estDossier = S_ISDIR(lien.st_mode);
     if (!estDossier && !S_ISREG(cible.st_mode)) continue;
-    const QString nom = QFile::decodeName(octets);
-    // Decoded and encoded again, a name that is not UTF-8 no longer names the same file.
-    if (QFile::encodeName(nom) != octets) {
+    // File names are UTF-8 here, as QFile takes them. Decoded and encoded again, a name that is
+    // not UTF-8 no longer names the same file; a plain ASCII one always does.
+    const QString nom = QString::fromUtf8(octets);
+    const bool ascii = std::all_of(octets.begin(), octets.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii && nom.toUtf8() != octets) {
       (estDossier ? dossier.DossiersIllisibles : dossier.FichiersIllisibles) << nom;
       continue;
     }
@@ -179,16 +181,15 @@ DossierLecteur ServiceLecteurs::Dossier(const QString& cheminLecteur) {
   const Lecteur& lecteur = Chercher(Table(), LettreChemin(cheminLecteur));
   // A disc taken out since the table was read is not ready either.
   if (!lecteur.Pret || !QFileInfo(lecteur.Dossier).isDir()) LeverErreurES(DisqueNonPret);
+
+  DossierLecteur dossier;
+  dossier.Chemin = QString(lecteur.Lettre) + QStringLiteral(":\\") + Reste(cheminLecteur);
+#ifdef Q_OS_UNIX
+  ListerEntrees(natif, dossier);
+#else
   const QFileInfo info(natif);
   if (!info.isDir()) LeverErreurES(CheminIntrouvable);
   if (!Listable(info)) LeverErreurES(PermissionRefusee);
-
-  DossierLecteur dossier;
-  const auto peripherique = Peripherique(natif);
-  dossier.Chemin = QString(lecteur.Lettre) + QStringLiteral(":\\") + Reste(cheminLecteur);
-#ifdef Q_OS_UNIX
-  ListerEntrees(natif, peripherique, dossier);
-#else
   QDirIterator entrees(natif, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   while (entrees.hasNext()) {
     entrees.next();
