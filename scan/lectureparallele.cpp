@@ -79,12 +79,19 @@ class Relais {
     if (lot.empty()) return;
     const qint64 premier = donnes;
     donnes += qint64(lot.size());
+    bool reveiller = false;
     {
       const std::lock_guard verrou(garde);
       if (arret) return;
       aLire.push_back({premier, std::move(lot)});
+      // A worker is woken only when the batches waiting outnumber the workers awake, who
+      // take them as they finish theirs: on a warm disk one or two workers keep up and the
+      // others sleep, on a slow one the queue grows and wakes them all. Each wake costs the
+      // calling thread more than a row.
+      const auto eveilles = fils.size() - size_t(endormis);
+      reveiller = endormis > 0 && aLire.size() > eveilles;
     }
-    travail.notify_one();
+    if (reveiller) travail.notify_one();
   }
 
   // The next results in input order, as many as are ready one after the other, waiting at
@@ -119,7 +126,9 @@ class Relais {
       Tache tache;
       {
         std::unique_lock verrou(garde);
+        ++endormis;
         travail.wait(verrou, [&] { return arret || !aLire.empty(); });
+        --endormis;
         if (arret) return;
         tache = std::move(aLire.front());
         aLire.pop_front();
@@ -160,6 +169,7 @@ class Relais {
   std::deque<Tache> aLire;
   std::vector<Resultat> cases;
   bool arret = false;
+  int endormis = 0;  // workers waiting for a batch (under the lock)
   std::atomic<bool> arretDemande{false};
   // Slot n's result is written, the calling thread may take it (set by a worker, cleared by
   // the calling thread).
