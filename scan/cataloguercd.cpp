@@ -1,12 +1,8 @@
 #include "scan/cataloguercd.h"
 
 #include <QElapsedTimer>
-#include <QStringEncoder>
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <optional>
-#include <sqlite3.h>
 
 #include "core/catalogue.h"
 #include "core/chemins.h"
@@ -22,6 +18,7 @@
 #include "scan/lectureparallele.h"
 #include "scan/lignesliste.h"
 #include "scan/listerfichiers.h"
+#include "scan/morceauxenattente.h"
 #include "scan/parcoursenfond.h"
 #include "tags/lecture.h"
 #include "tags/liretitre.h"
@@ -61,115 +58,13 @@ std::optional<QString> NomLongStocke(Etat& etat, Utilisateur& utilisateur, const
   return std::nullopt;
 }
 
-// The rows read from a drive wait in a temporary table of this connection until they
-// replace the CD: the catalogue's write lock is taken only for that last, short step, so
-// another program can catalogue meanwhile, and a kill or a cancel leaves nothing behind.
-const char* const TableLus =
-    "CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil);"
-    "DELETE FROM MorceauxLus";
-
-// Appends rows to MorceauxLus through one prepared statement. The row of a file is the one
-// NouveauMorceau makes, built here straight into the UTF-8 the engine stores: a title and
-// its " [CD]" form share one buffer, and so do a path and its own. A cataloguing stores a
-// row per file on the window's thread while the pool reads, and copies there would cost
-// as much as the reading.
-class AjoutLus {
- public:
-  AjoutLus(BaseSqlite& base, const QString& cd)
-      : base(base), cd(cd), suffixe(QStringLiteral(" [") + cd + QLatin1Char(']')), cdOctets(cd.toUtf8()),
-        suffixeOctets(suffixe.toUtf8()) {
-    sqlite3_stmt* brute = nullptr;
-    const int code = sqlite3_prepare_v3(
-        base.Connexion(),
-        "INSERT INTO temp.MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        -1, SQLITE_PREPARE_PERSISTENT, &brute, nullptr);
-    instruction.reset(brute);
-    if (code != SQLITE_OK) base.Echec(code);
-  }
-
-  // The row NouveauMorceau(titre, fichier, taille, cd, type) would give.
-  void Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type) {
-    sqlite3_stmt* const i = instruction.get();
-    sqlite3_reset(i);
-    // The buffers outlive the step, which is all SQLite needs of them.
-    LierAvecCD(1, 6, CouperTitre(titre), nom);
-    LierAvecCD(2, 7, fichier, chemin);
-    Verifier(sqlite3_bind_int64(i, 3, taille));
-    Lier(4, cdOctets);
-    // A drive holds a few types: the last one's bytes mostly serve again.
-    if (type != dernierType) {
-      dernierType = type;
-      typeOctets = type.toUtf8();
-    }
-    Lier(5, typeOctets);
-    const int code = sqlite3_step(i);
-    if (code != SQLITE_DONE) base.Echec(code);
-  }
-
- private:
-  struct Finaliser {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-  };
-  struct Texte {
-    QByteArray Octets;       // the text, or the text and the suffix one after the other
-    QByteArray AvecCD;       // the " [CD]" form when it is not the text and its suffix
-  };
-
-  // The text's UTF-8 in `octets`, whose room serves from row to row; its length.
-  qsizetype Utf8(const QString& texte, QByteArray& octets) {
-    // A lone surrogate is written as toUtf8 writes it, which the encoder does not.
-    const bool isole = std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.isSurrogate(); });
-    if (isole) {
-      octets = texte.toUtf8();
-      const qsizetype longueur = octets.size();
-      octets += suffixeOctets;
-      return longueur;
-    }
-    // At most three bytes for a UTF-16 unit, and room for the suffix after them.
-    const qsizetype place = texte.size() * 3 + suffixeOctets.size();
-    if (octets.size() < place) octets.resize(place);
-    char* const debut = octets.data();
-    char* const fin = utf8.appendToBuffer(debut, texte);
-    std::memcpy(fin, suffixeOctets.constData(), size_t(suffixeOctets.size()));
-    return fin - debut;
-  }
-
-  // Binds `texte` at `position` and its " [CD]" form (AvecNomCD) at `positionAvecCD`.
-  void LierAvecCD(int position, int positionAvecCD, const QString& texte, Texte& tampon) {
-    const qsizetype longueur = Utf8(texte, tampon.Octets);
-    if (texte.size() + suffixe.size() <= LongueurMaxChamp) {
-      Lier(positionAvecCD, QByteArrayView(tampon.Octets.constData(), longueur + suffixeOctets.size()));
-    } else {
-      tampon.AvecCD = AvecNomCD(texte, cd).toUtf8();
-      Lier(positionAvecCD, tampon.AvecCD);
-    }
-    Lier(position, QByteArrayView(tampon.Octets.constData(), longueur));
-  }
-  void Lier(int position, QByteArrayView octets) {
-    Verifier(sqlite3_bind_text(instruction.get(), position, octets.data(), int(octets.size()), SQLITE_STATIC));
-  }
-  void Verifier(int code) const {
-    if (code != SQLITE_OK) base.Echec(code);
-  }
-
-  BaseSqlite& base;
-  const QString cd, suffixe;
-  const QByteArray cdOctets, suffixeOctets;
-  std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
-  Texte nom, chemin;
-  QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-  QString dernierType;
-  QByteArray typeOctets;
-};
-
-// One reading attempt: the lines of the list file become rows of MorceauxLus.
+// One reading attempt: the paths of the walk become rows waiting to replace the CD.
 class Analyse {
  public:
-  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine)
+  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine, MorceauxEnAttente& enAttente)
       : etat(etat), utilisateur(utilisateur), estCD(typeLecteur == LecteurCdrom),
         fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), natifRacine(NatifRacine(etat, racine)),
-        extensions(etat.Formats), ajout(*etat.BaseCatalogue, etat.NomCD) {}
+        extensions(etat.Formats), enAttente(enAttente) {}
 
   // Reads the list file of a walk done to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
@@ -198,7 +93,7 @@ class Analyse {
   const QString racine;  // the walked drive's "X:\"
   const std::optional<QString> natifRacine;
   const ExtensionsConnues extensions;
-  AjoutLus ajout;
+  MorceauxEnAttente& enAttente;
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
@@ -303,7 +198,7 @@ void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu)
   // An edited name that lost its extension keeps the type of the file it stands for.
   QString type = extensions.Type(*stocke);
   if (type.isEmpty()) type = extensions.Type(fichierCourant);
-  ajout.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type);
+  enAttente.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type);
   ++stockes;
 }
 
@@ -322,15 +217,17 @@ bool Analyse::Avancer() {
   return etat.Abandon != 1;
 }
 
-// Walks the drive and reads every title into MorceauxLus. Returns the rows kept; nothing
+// Walks the drive and reads every title into `enAttente`. Returns the rows kept; nothing
 // when the user cancelled.
-std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur) {
+std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
+  // The rows that overflow go to a temporary table: one transaction of their own, which
+  // takes no lock on the catalogue.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
-  etat.BaseCatalogue->Executer(TableLus);
+  enAttente.Vider();
   const QString fichierListe = CheminFichierListe(etat);
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
   const QString racine = lecteur + QLatin1Char('\\');
-  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine);
+  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine, enAttente);
   if (analyse.Fils() > 1) {
     // A disk serves the walk and the readers at once: the titles are read as the walk finds
     // the files, and the walk's time is hidden behind the reading.
@@ -380,31 +277,16 @@ class GrandCache {
 // The old rows of the CD go and the rows read come, in their reading order, in one
 // transaction. While another program writes, the wait is shown; a wait given up is a
 // failure the user may retry.
-void RemplacerCD(Etat& etat, Utilisateur& utilisateur) {
+void RemplacerCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
   Transaction transaction(*etat.BaseCatalogue, AttendreLeCatalogue(utilisateur));
   Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
-  etat.BaseCatalogue->Executer(
-      "INSERT INTO main.Listdonnees (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
-      "SELECT Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil FROM temp.MorceauxLus ORDER BY rowid");
+  enAttente.Inserer();
   transaction.Valider();
-}
-
-void OublierLus(Etat& etat) {
-  try {
-    // Dropping the table journals its pages first; the journal of temporary rows given up
-    // needs no file, a drive's worth of pages written for nothing.
-    const QString journal = Requete(*etat.BaseCatalogue, QStringLiteral("PRAGMA temp.journal_mode")).Texte(0);
-    etat.BaseCatalogue->Executer("PRAGMA temp.journal_mode = MEMORY");
-    etat.BaseCatalogue->Executer("DROP TABLE IF EXISTS temp.MorceauxLus");
-    etat.BaseCatalogue->Executer(QStringLiteral("PRAGMA temp.journal_mode = %1").arg(journal).toUtf8().constData());
-  } catch (const ErreurSqlite&) {
-    // The temporary table goes with the connection anyway.
-  }
 }
 
 }  // namespace
 
-int CataloguerCD(Etat& etat, Utilisateur& utilisateur) {
+int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente) {
   etat.Abandon = 0;
   etat.ChoixTropLong = 0;
   // A re-scan replaces its CD without asking.
@@ -417,13 +299,14 @@ int CataloguerCD(Etat& etat, Utilisateur& utilisateur) {
     if (!remplacer.value_or(false)) return 0;
   }
   const GrandCache cache(*etat.BaseCatalogue);
+  MorceauxEnAttente enAttente(*etat.BaseCatalogue, etat.NomCD, plafondEnAttente);
   // Retry while reading starts again from the walk; Retry while writing writes the rows
   // already read again.
-  const std::optional<std::optional<int>> lus = AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur); });
+  const std::optional<std::optional<int>> lus =
+      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente); });
   int stockes = 0;
   if (lus && *lus && etat.Abandon != 1) {
-    if (AvecReessai(etat, utilisateur, [&] { RemplacerCD(etat, utilisateur); return true; })) stockes = **lus;
+    if (AvecReessai(etat, utilisateur, [&] { RemplacerCD(etat, utilisateur, enAttente); return true; })) stockes = **lus;
   }
-  OublierLus(etat);
   return etat.Abandon == 1 ? 0 : stockes;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "scan/morceauxenattente.h"
+
 struct Etat;
 class Utilisateur;
 
@@ -14,6 +16,7 @@ inline const QString TexteAnalyse = QStringLiteral("Analyse des morceaux en cour
 // rows stored (0 when nothing changed). The titles of a fixed, removable or network drive are
 // read by a pool of threads (LectureParallele), a CD-ROM drive's one file at a time; either
 // way the rows, the long-name questions and the progress follow the walk's order on the
-// calling thread, and Cancel stops every reader before this returns. Throws ErreurSqlite (SQLITE_READONLY) for a catalogue
-// that cannot change.
-int CataloguerCD(Etat& etat, Utilisateur& utilisateur);
+// calling thread, and Cancel stops every reader before this returns. The rows read wait in
+// memory, past `plafondEnAttente` bytes in a temporary table (MorceauxEnAttente). Throws
+// ErreurSqlite (SQLITE_READONLY) for a catalogue that cannot change.
+int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente = MorceauxEnAttente::PlafondParDefaut);

@@ -268,15 +268,12 @@ class TestCataloguer : public QObject {
     QVERIFY(processus.waitForStarted());
     // Each run has a list file of its own.
     const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(processus.processId()));
-    // During the walk: the list file is there. While reading: the list is whole and a
-    // thousand more read calls have been made since (a title is two reads).
-    qint64 lecturesListeEntiere = -1;
+    // During the walk: the list file is there. While reading: a thousand titles have been
+    // read (a title is two read calls), a twentieth of them; a fixed drive's titles are read
+    // while it is still walked.
     const auto moment = [&] {
-      const QFileInfo fichierListe(liste);
-      if (!pendantLecture) return fichierListe.exists();
-      if (fichierListe.size() != tailleListeGrand) return false;
-      if (lecturesListeEntiere < 0) lecturesListeEntiere = AppelsLecture(processus.processId());
-      return AppelsLecture(processus.processId()) > lecturesListeEntiere + 1000;
+      if (!pendantLecture) return QFileInfo(liste).exists();
+      return AppelsLecture(processus.processId()) > 2000;
     };
     QElapsedTimer attente;
     attente.start();

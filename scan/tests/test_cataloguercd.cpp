@@ -114,10 +114,11 @@ class TestCataloguerCD : public QObject {
   }
   qint64 NombreLignes() { return Requete::NombreLignes(*etat->BaseCatalogue, "SELECT * FROM Listdonnees"); }
 
-  int Cataloguer(Utilisateur& utilisateur, const QString& nom, const QString& lecteur) {
+  int Cataloguer(Utilisateur& utilisateur, const QString& nom, const QString& lecteur,
+                 qsizetype plafond = MorceauxEnAttente::PlafondParDefaut) {
     etat->NomCD = nom;
     etat->LecteurCD = lecteur;
-    return CataloguerCD(*etat, utilisateur);
+    return CataloguerCD(*etat, utilisateur, plafond);
   }
 
   // The old CD is exactly as it was, and nothing else came.
@@ -465,20 +466,22 @@ class TestCataloguerCD : public QObject {
   }
 
   // The same tree of every kind of file as a fixed drive, read by the pool, and as a CD-ROM
-  // drive, read one file at a time: the same rows in the same rowid order, paths aside.
+  // drive, read one file at a time: the same rows in the same rowid order, paths aside. The
+  // third time the rows overflow memory every few kilobytes, so they come from the temporary
+  // table and from memory one after the other.
   void pooledReadingStoresWhatTheSequentialReadingStores() {
     const QString arbre = dossier->CreerDossier("arbre");
     dossier->EcrireLecteurs({"C: fixe " + arbre, "D: cdrom " + arbre});
     RemplirArbreMixte(arbre, 30);
     Fichier(arbre, RelatifDeLongueur(300, 'a'), Mp3("Long"));
-    QStringList parLecteur[2];
-    for (int i = 0; i < 2; ++i) {
-      const QString lecteur = i == 0 ? "C:" : "D:";
-      const QString prefixe = i == 0 ? "C:\\" : "[CD]\\";
+    QStringList parLecteur[3];
+    for (int i = 0; i < 3; ++i) {
+      const QString lecteur = i == 1 ? "D:" : "C:";
+      const QString prefixe = i == 1 ? "[CD]\\" : "C:\\";
       Utilisateur2 utilisateur;
       utilisateur.NomsLongs = {{Choix::Memoriser, "renomme.mp3"}};
       utilisateur.Questions = {true};  // the second replaces the first
-      const int stockes = Cataloguer(utilisateur, "ARBRE", lecteur);
+      const int stockes = Cataloguer(utilisateur, "ARBRE", lecteur, i == 2 ? 3000 : MorceauxEnAttente::PlafondParDefaut);
       QCOMPARE(utilisateur.NomsLongsVus.size(), 1);
       QCOMPARE(utilisateur.Demandes.filter("Erreur").size(), 0);
       for (const Morceau& m : Lignes("ARBRE")) {
@@ -493,11 +496,13 @@ class TestCataloguerCD : public QObject {
     QVERIFY(parLecteur[0].size() > 300);
     QVERIFY(!parLecteur[0].filter("renomme.mp3").isEmpty());
     QCOMPARE(parLecteur[0], parLecteur[1]);
+    QCOMPARE(parLecteur[2], parLecteur[0]);
   }
 
-  // The engine fails after the first row is read, or when the rows replace the CD: Cancel
-  // keeps the old CD, Retry stores each row once. A failed reading is walked again; a failed
-  // writing writes the rows already read, without reading the drive twice.
+  // The engine fails after the first row is read (each row overflowing to the temporary
+  // table), or when the rows replace the CD: Cancel keeps the old CD, Retry stores each row
+  // once. A failed reading is walked again; a failed writing writes the rows already read,
+  // without reading the drive twice.
   void failureWhileReadingOrWriting_data() {
     QTest::addColumn<bool>("reessayer");
     QTest::addColumn<QString>("table");
@@ -531,7 +536,7 @@ class TestCataloguerCD : public QObject {
               .toUtf8());
     };
     utilisateur.AvantErreur = [&](int) { etat->BaseCatalogue->Executer("DROP TRIGGER IF EXISTS temp.panne"); };
-    const int stockes = Cataloguer(utilisateur, "ALBUM", lecteur);
+    const int stockes = Cataloguer(utilisateur, "ALBUM", lecteur, table.startsWith("temp") ? 1 : MorceauxEnAttente::PlafondParDefaut);
     // The user reads French, never the engine's own words.
     QCOMPARE(utilisateur.Demandes.last(), "Erreur ! | " + DescriptionSqlite(SQLITE_CONSTRAINT_TRIGGER));
     QVERIFY(!utilisateur.Demandes.last().contains("panne"));

@@ -1,0 +1,256 @@
+#include "scan/morceauxenattente.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+#include "core/morceau.h"
+#include "platform/sqlite/basesqlite.h"
+#include "platform/sqlite/erreursqlite.h"
+#include "platform/sqlite/requete.h"
+
+namespace {
+
+const char* const ChampsLus = "Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil";
+const char* const NomModule = "MorceauxEnAttente";
+
+}  // namespace
+
+// Read only, rows in the order they came, the rowid their rank from 1.
+struct MorceauxEnAttente::Table {
+  struct Vue {
+    sqlite3_vtab Base{};
+    const MorceauxEnAttente* Morceaux = nullptr;
+  };
+  struct Curseur {
+    sqlite3_vtab_cursor Base{};
+    size_t Rang = 0;
+  };
+  static const MorceauxEnAttente& De(sqlite3_vtab_cursor* curseur) { return *reinterpret_cast<Vue*>(curseur->pVtab)->Morceaux; }
+
+  static int Connecter(sqlite3* connexion, void* morceaux, int, const char* const*, sqlite3_vtab** vue, char**) {
+    const int code = sqlite3_declare_vtab(connexion, QStringLiteral("CREATE TABLE x (%1)").arg(QLatin1String(ChampsLus)).toUtf8().constData());
+    if (code != SQLITE_OK) return code;
+    auto* nouvelle = new Vue;
+    nouvelle->Morceaux = static_cast<const MorceauxEnAttente*>(morceaux);
+    *vue = &nouvelle->Base;
+    return SQLITE_OK;
+  }
+  static int Deconnecter(sqlite3_vtab* vue) {
+    delete reinterpret_cast<Vue*>(vue);
+    return SQLITE_OK;
+  }
+  static int MeilleurIndex(sqlite3_vtab* vue, sqlite3_index_info* info) {
+    // Already in rowid order: the copy needs no sorting.
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
+    info->estimatedRows = sqlite3_int64(reinterpret_cast<Vue*>(vue)->Morceaux->lignes.size());
+    info->estimatedCost = double(info->estimatedRows);
+    return SQLITE_OK;
+  }
+  static int Ouvrir(sqlite3_vtab*, sqlite3_vtab_cursor** curseur) {
+    *curseur = &(new Curseur)->Base;
+    return SQLITE_OK;
+  }
+  static int Fermer(sqlite3_vtab_cursor* curseur) {
+    delete reinterpret_cast<Curseur*>(curseur);
+    return SQLITE_OK;
+  }
+  static int Filtrer(sqlite3_vtab_cursor* curseur, int, const char*, int, sqlite3_value**) {
+    reinterpret_cast<Curseur*>(curseur)->Rang = 0;
+    return SQLITE_OK;
+  }
+  static int Suivant(sqlite3_vtab_cursor* curseur) {
+    ++reinterpret_cast<Curseur*>(curseur)->Rang;
+    return SQLITE_OK;
+  }
+  static int Fin(sqlite3_vtab_cursor* curseur) { return reinterpret_cast<Curseur*>(curseur)->Rang >= De(curseur).lignes.size(); }
+  static int Colonne(sqlite3_vtab_cursor* curseur, sqlite3_context* contexte, int colonne) {
+    const MorceauxEnAttente& morceaux = De(curseur);
+    const Ligne& ligne = morceaux.lignes[reinterpret_cast<Curseur*>(curseur)->Rang];
+    // The arena does not change while the rows are copied.
+    const auto texte = [&](Etendue etendue) {
+      sqlite3_result_text(contexte, morceaux.octets.data() + etendue.Debut, int(etendue.Longueur), SQLITE_STATIC);
+    };
+    const auto octets = [&](const QByteArray& valeur) {
+      sqlite3_result_text(contexte, valeur.constData(), int(valeur.size()), SQLITE_STATIC);
+    };
+    switch (colonne) {
+      case 0: texte(ligne.Nom); break;
+      case 1: texte(ligne.Fichier); break;
+      case 2: sqlite3_result_int64(contexte, ligne.Taille); break;
+      case 3: octets(morceaux.cdOctets); break;
+      case 4: octets(morceaux.types[size_t(ligne.Type)]); break;
+      case 5: texte(ligne.NomCompil); break;
+      case 6: texte(ligne.FichierCompil); break;
+      default: sqlite3_result_null(contexte); break;
+    }
+    return SQLITE_OK;
+  }
+  static int Rowid(sqlite3_vtab_cursor* curseur, sqlite3_int64* rowid) {
+    *rowid = sqlite3_int64(reinterpret_cast<Curseur*>(curseur)->Rang) + 1;
+    return SQLITE_OK;
+  }
+
+  // Eponymous only: the connection knows the table by the module's name, with no CREATE.
+  static const sqlite3_module* Module() {
+    static const sqlite3_module module = [] {
+      sqlite3_module m{};
+      m.xConnect = Connecter;
+      m.xBestIndex = MeilleurIndex;
+      m.xDisconnect = Deconnecter;
+      m.xOpen = Ouvrir;
+      m.xClose = Fermer;
+      m.xFilter = Filtrer;
+      m.xNext = Suivant;
+      m.xEof = Fin;
+      m.xColumn = Colonne;
+      m.xRowid = Rowid;
+      return m;
+    }();
+    return &module;
+  }
+};
+
+void MorceauxEnAttente::Finaliser::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+MorceauxEnAttente::MorceauxEnAttente(BaseSqlite& base, const QString& cd, qsizetype plafond)
+    : base(base), cd(cd), suffixe(QStringLiteral(" [") + cd + QLatin1Char(']')), cdOctets(cd.toUtf8()),
+      suffixeOctets(suffixe.toUtf8()), plafond(std::max<qsizetype>(1, plafond)) {
+  Verifier(sqlite3_create_module_v2(base.Connexion(), NomModule, Table::Module(), this, nullptr));
+}
+
+MorceauxEnAttente::~MorceauxEnAttente() {
+  // No module: the connection forgets the table that would point at rows gone.
+  sqlite3_create_module_v2(base.Connexion(), NomModule, nullptr, nullptr, nullptr);
+  if (!deborde) return;
+  try {
+    versTemporaire.reset();
+    // Dropping the table journals its pages first; the journal of rows given up needs no
+    // file, a drive's worth of pages written for nothing.
+    const QString journal = Requete(base, QStringLiteral("PRAGMA temp.journal_mode")).Texte(0);
+    base.Executer("PRAGMA temp.journal_mode = MEMORY");
+    base.Executer("DROP TABLE IF EXISTS temp.MorceauxLus");
+    base.Executer(QStringLiteral("PRAGMA temp.journal_mode = %1").arg(journal).toUtf8().constData());
+  } catch (const ErreurSqlite&) {
+    // The temporary table goes with the connection anyway.
+  }
+}
+
+void MorceauxEnAttente::Verifier(int code) const {
+  if (code != SQLITE_OK) base.Echec(code);
+}
+
+MorceauxEnAttente::Instruction MorceauxEnAttente::Preparer(const char* sql) const {
+  sqlite3_stmt* brute = nullptr;
+  const int code = sqlite3_prepare_v3(base.Connexion(), sql, -1, SQLITE_PREPARE_PERSISTENT, &brute, nullptr);
+  Instruction instruction(brute);
+  Verifier(code);
+  return instruction;
+}
+
+MorceauxEnAttente::Etendue MorceauxEnAttente::Ecrire(const QString& texte) {
+  const auto debut = quint32(octets.size());
+  // A lone surrogate is written as toUtf8 writes it, which the encoder does not.
+  if (std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.isSurrogate(); })) {
+    const QByteArray utf8Texte = texte.toUtf8();
+    octets.append(utf8Texte.constData(), size_t(utf8Texte.size()));
+  } else {
+    // At most three bytes for a UTF-16 unit.
+    octets.resize(octets.size() + size_t(texte.size()) * 3);
+    char* const place = octets.data() + debut;
+    char* const fin = utf8.appendToBuffer(place, texte);
+    octets.resize(debut + size_t(fin - place));
+  }
+  return {debut, quint32(octets.size() - debut)};
+}
+
+void MorceauxEnAttente::EcrireAvecCD(const QString& texte, Etendue& seul, Etendue& avecCD) {
+  seul = Ecrire(texte);
+  if (texte.size() + suffixe.size() <= LongueurMaxChamp) {
+    octets.append(suffixeOctets.constData(), size_t(suffixeOctets.size()));
+    avecCD = {seul.Debut, seul.Longueur + quint32(suffixeOctets.size())};
+  } else {
+    avecCD = Ecrire(AvecNomCD(texte, cd));
+  }
+}
+
+int MorceauxEnAttente::IndexType(const QString& type) {
+  // A drive holds a few types, mostly one after the other.
+  if (dernierIndexType >= 0 && type == dernierType) return dernierIndexType;
+  const QByteArray utf8Type = type.toUtf8();
+  const auto trouve = std::find(types.cbegin(), types.cend(), utf8Type);
+  dernierIndexType = int(trouve - types.cbegin());
+  if (trouve == types.cend()) types.push_back(utf8Type);
+  dernierType = type;
+  return dernierIndexType;
+}
+
+void MorceauxEnAttente::Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type) {
+  Ligne ligne;
+  EcrireAvecCD(CouperTitre(titre), ligne.Nom, ligne.NomCompil);
+  EcrireAvecCD(fichier, ligne.Fichier, ligne.FichierCompil);
+  ligne.Taille = taille;
+  ligne.Type = IndexType(type);
+  lignes.push_back(ligne);
+  if (qsizetype(octets.size()) >= plafond) Deverser();
+}
+
+void MorceauxEnAttente::Lier(sqlite3_stmt* instruction, const Ligne& ligne, int& typeLie) {
+  const auto texte = [&](int position, Etendue etendue) {
+    // The arena outlives the step, which is all SQLite needs of it.
+    Verifier(sqlite3_bind_text(instruction, position, octets.data() + etendue.Debut, int(etendue.Longueur), SQLITE_STATIC));
+  };
+  sqlite3_reset(instruction);
+  texte(1, ligne.Nom);
+  texte(2, ligne.Fichier);
+  Verifier(sqlite3_bind_int64(instruction, 3, ligne.Taille));
+  if (ligne.Type != typeLie) {
+    const QByteArray& type = types[size_t(ligne.Type)];
+    Verifier(sqlite3_bind_text(instruction, 5, type.constData(), int(type.size()), SQLITE_STATIC));
+    typeLie = ligne.Type;
+  }
+  texte(6, ligne.NomCompil);
+  texte(7, ligne.FichierCompil);
+  const int code = sqlite3_step(instruction);
+  if (code != SQLITE_DONE) base.Echec(code);
+}
+
+void MorceauxEnAttente::Deverser() {
+  if (!versTemporaire) {
+    base.Executer(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (%1)").arg(QLatin1String(ChampsLus)).toUtf8().constData());
+    versTemporaire = Preparer("INSERT INTO temp.MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?)");
+  }
+  deborde = true;
+  sqlite3_stmt* const instruction = versTemporaire.get();
+  sqlite3_reset(instruction);
+  Verifier(sqlite3_bind_text(instruction, 4, cdOctets.constData(), int(cdOctets.size()), SQLITE_STATIC));
+  int typeLie = -1;
+  for (const Ligne& ligne : lignes) Lier(instruction, ligne, typeLie);
+  sqlite3_reset(instruction);
+  lignes.clear();
+  octets.clear();
+}
+
+void MorceauxEnAttente::Vider() {
+  lignes.clear();
+  octets.clear();
+  if (deborde) {
+    versTemporaire.reset();
+    base.Executer("DROP TABLE IF EXISTS temp.MorceauxLus");
+    deborde = false;
+  }
+}
+
+void MorceauxEnAttente::Inserer() {
+  if (deborde)
+    base.Executer(QStringLiteral("INSERT INTO main.Listdonnees (%1) SELECT %1 FROM temp.MorceauxLus ORDER BY rowid")
+                      .arg(QLatin1String(ChampsLus))
+                      .toUtf8()
+                      .constData());
+  if (lignes.empty()) return;
+  base.Executer(QStringLiteral("INSERT INTO main.Listdonnees (%1) SELECT %1 FROM %2 ORDER BY rowid")
+                    .arg(QLatin1String(ChampsLus), QLatin1String(NomModule))
+                    .toUtf8()
+                    .constData());
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BaseSqlite;
+struct sqlite3_stmt;
+
+// The rows read from a drive wait here until they replace the CD: the catalogue's write lock
+// is taken only for that last, short step, so another program can catalogue meanwhile, and a
+// kill or a cancel leaves nothing behind. Each row is kept as the UTF-8 the engine stores,
+// built once as it comes (a title and its " [CD]" form share their bytes, and so do a path and
+// its own). Past `plafond` bytes (a drive of some hundred thousand files) the rows kept go on
+// to a temporary table of the connection, so memory stays bounded however large the drive.
+// The rows in memory reach the catalogue through one INSERT ... SELECT over a virtual table of
+// the connection (MorceauxEnAttente), as fast as a copy from a table: a statement per row
+// would open the table and its five indexes again for every row.
+class MorceauxEnAttente {
+ public:
+  static constexpr qsizetype PlafondParDefaut = qsizetype(32) << 20;
+
+  MorceauxEnAttente(BaseSqlite& base, const QString& cd, qsizetype plafond = PlafondParDefaut);
+  // Drops the temporary table if rows went there.
+  ~MorceauxEnAttente();
+  MorceauxEnAttente(const MorceauxEnAttente&) = delete;
+  MorceauxEnAttente& operator=(const MorceauxEnAttente&) = delete;
+
+  // The row NouveauMorceau(titre, fichier, taille, cd, type) would give, after the others.
+  void Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type);
+  // Forgets every row: a reading starts again.
+  void Vider();
+  // Appends every row to main.Listdonnees in the order they came, within the caller's
+  // transaction; the rows stay, so a failed write can be tried again.
+  void Inserer();
+  // Whether rows went to the temporary table.
+  bool Deborde() const { return deborde; }
+
+ private:
+  struct Etendue {
+    quint32 Debut = 0, Longueur = 0;  // bytes of the arena
+  };
+  struct Ligne {
+    Etendue Nom, NomCompil, Fichier, FichierCompil;
+    qint64 Taille = 0;
+    int Type = 0;  // in types
+  };
+  // The virtual table over `lignes`, its cursor and its module.
+  struct Table;
+  struct Finaliser {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Instruction = std::unique_ptr<sqlite3_stmt, Finaliser>;
+
+  // The text's UTF-8 at the end of the arena.
+  Etendue Ecrire(const QString& texte);
+  // Writes `texte` and its " [CD]" form; the form follows the text when it fits whole.
+  void EcrireAvecCD(const QString& texte, Etendue& seul, Etendue& avecCD);
+  int IndexType(const QString& type);
+  // The rows kept in memory go to the temporary table.
+  void Deverser();
+  // Binds one row to `instruction` (the seven fields in table order, the CD bound already)
+  // and steps it; `typeLie` is the type bound last.
+  void Lier(sqlite3_stmt* instruction, const Ligne& ligne, int& typeLie);
+  Instruction Preparer(const char* sql) const;
+  void Verifier(int code) const;
+
+  BaseSqlite& base;
+  const QString cd, suffixe;
+  const QByteArray cdOctets, suffixeOctets;
+  const qsizetype plafond;
+  std::string octets;  // the arena
+  std::vector<Ligne> lignes;
+  std::vector<QByteArray> types;
+  QString dernierType;
+  int dernierIndexType = -1;
+  bool deborde = false;
+  Instruction versTemporaire;
+  QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
