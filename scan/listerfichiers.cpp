@@ -8,6 +8,7 @@
 #include "core/demarrage.h"
 #include "core/utilisateur.h"
 #include "scan/extensionsconnues.h"
+#include "scan/listagesenavance.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ class Parcours {
   Parcours(Etat& etat, Utilisateur& utilisateur, QFile& liste, const SuiteParcours* suite)
       : etat(etat), utilisateur(utilisateur), liste(liste), suite(suite), extensions(etat.Formats) {
     rythme.start();
+    // The drive's table was read before the walk: listing folders only reads it.
+    if (suite && suite->FilsListage > 0)
+      avance.emplace([&fso = *etat.Fso](const QString& chemin) { return fso.Dossier(chemin); }, suite->FilsListage);
   }
 
   void ParcourirDossier(const QString& chemin);
@@ -33,14 +37,16 @@ class Parcours {
   QFile& liste;
   const SuiteParcours* const suite;
   ExtensionsConnues extensions;
+  std::optional<ListagesEnAvance> avance;
   QByteArray tampon;
   QElapsedTimer rythme;
 };
 
 std::optional<DossierLecteur> Parcours::Lister(const QString& chemin) {
-  for (;;) {
+  // A listing made ahead serves the first try; Retry lists the folder again.
+  for (bool premier = true;; premier = false) {
     try {
-      return etat.Fso->Dossier(chemin);
+      return premier && avance ? avance->Prendre(chemin) : etat.Fso->Dossier(chemin);
     } catch (const ErreurES& erreur) {
       switch (erreur.Numero) {
         case FichierIntrouvable:
@@ -69,6 +75,10 @@ void Parcours::ParcourirDossier(const QString& chemin) {
   const std::optional<DossierLecteur> dossier = Lister(chemin);
   if (!dossier) return;
   const QString base = dossier->Chemin.endsWith(QLatin1Char('\\')) ? dossier->Chemin.chopped(1) : dossier->Chemin;
+  QStringList sousDossiers;
+  for (const QString& sousDossier : dossier->SousDossiers)
+    if (!NomIncorrect(sousDossier)) sousDossiers << base + QLatin1Char('\\') + sousDossier;
+  if (avance) avance->Demander(sousDossiers);
   for (const QString& nom : dossier->Fichiers) {
     if (NomIncorrect(nom)) continue;
     // A name with a dot has its own extension: only an audio file's path is built. Without
@@ -85,10 +95,7 @@ void Parcours::ParcourirDossier(const QString& chemin) {
     if (!extensions.Type(nom).isEmpty()) etat.NomsIllisibles << base + QLatin1Char('\\') + nom;
   for (const QString& nom : dossier->DossiersIllisibles) etat.NomsIllisibles << base + QLatin1Char('\\') + nom;
   SignalerProgression();
-  for (const QString& sousDossier : dossier->SousDossiers) {
-    if (NomIncorrect(sousDossier)) continue;
-    ParcourirDossier(base + QLatin1Char('\\') + sousDossier);
-  }
+  for (const QString& sousDossier : sousDossiers) ParcourirDossier(sousDossier);
 }
 
 void Parcours::Ecrire(const QString& cheminFichier) {

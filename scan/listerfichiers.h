@@ -16,10 +16,12 @@ void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichier
 
 // A walk run on a thread of its own, beside the reading of what it finds: each accepted path
 // is also handed to `Fichier` as soon as it is found, and the walk ends before its next folder
-// once `Arrete` says so.
+// once `Arrete` says so. With `FilsListage` threads the folders are listed ahead of the walk
+// (ListagesEnAvance): a disk serves several listings at once; an optical drive would seek.
 struct SuiteParcours {
   std::function<void(const QString& chemin)> Fichier;
   std::function<bool()> Arrete;
+  int FilsListage = 0;
 };
 void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichierListe, const QString& racine,
                     const SuiteParcours& suite);

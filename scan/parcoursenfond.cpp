@@ -1,5 +1,6 @@
 #include "scan/parcoursenfond.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/utilisateur.h"
@@ -31,6 +32,12 @@ ParcoursEnFond::~ParcoursEnFond() {
   fil.join();
 }
 
+// A few threads list folders ahead of the walk: listings are short, and the title readers
+// need the cores more.
+int ParcoursEnFond::FilsListage() {
+  return std::clamp(int(std::thread::hardware_concurrency()) / 2, 2, 8);
+}
+
 void ParcoursEnFond::Parcourir(Etat& etat, const QString& fichierListe, const QString& racine) {
   std::exception_ptr erreur;
   try {
@@ -39,7 +46,8 @@ void ParcoursEnFond::Parcourir(Etat& etat, const QString& fichierListe, const QS
                               [this] {
                                 Livrer();
                                 return arret.load();
-                              }};
+                              },
+                              FilsListage()};
     ListerFichiers(etat, relais, fichierListe, racine, suite);
     Livrer();
   } catch (const Arret&) {

@@ -41,6 +41,7 @@ class ParcoursEnFond {
     QString Texte, Titre;
   };
 
+  static int FilsListage();
   void Parcourir(Etat& etat, const QString& fichierListe, const QString& racine);
   // On the walk's thread. The paths go over in batches, at the latest before each folder is
   // listed, so a slow folder holds back none found before it.
