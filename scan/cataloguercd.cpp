@@ -124,19 +124,22 @@ bool Analyse::LireListe(const QString& fichierListe) {
 bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
   utilisateur.Progression(TexteLecture, -1);
   rythme.start();
-  const auto source = [&](LectureParallele::Demande& demande) {
+  using Offre = LectureParallele::Offre;
+  // While titles are being read, a walk that has nothing yet lets their rows be stored.
+  const LectureParallele::SourceEnCours source = [&](LectureParallele::Demande& demande, bool attendre) {
     for (;;) {
-      const int attente = std::max(1, 50 - int(rythme.elapsed()));
+      const int attente = attendre ? std::max(1, 50 - int(rythme.elapsed())) : 0;
       switch (parcours.Suivant(demande.Chemin, utilisateur, attente)) {
         case ParcoursEnFond::Etape::Chemin:
           // The worker makes the native path itself (see lire); none when the drive is gone.
           if (natifRacine) demande.Natif.emplace();
-          return true;
+          return Offre::Chemin;
         case ParcoursEnFond::Etape::Fin:
           total = etat.NbFichiers;
-          return false;
+          return Offre::Fin;
         case ParcoursEnFond::Etape::Attente:
-          if (!Avancer()) return false;
+          if (!attendre) return Offre::PasEncore;
+          if (!Avancer()) return Offre::Fin;
           break;
       }
     }

@@ -195,16 +195,25 @@ LectureParallele::LectureParallele(int fils, Lecteur lire, int rythmeMs)
     : fils(std::clamp(fils, 1, FilsMax)), avance(this->fils == 1 ? 1 : 4 * Relais::Lot * this->fils), lire(std::move(lire)),
       rythmeMs(std::max(1, rythmeMs)) {}
 
-bool LectureParallele::LireEnSerie(const Source& source, const Recevoir& recevoir) const {
+bool LectureParallele::LireEnSerie(const SourceEnCours& source, const Recevoir& recevoir) const {
   for (;;) {
     Demande demande;
-    if (!source(demande)) return true;
+    // Nothing is ever being read here: the source may always wait.
+    switch (source(demande, true)) {
+      case Offre::Fin: return true;
+      case Offre::PasEncore: continue;
+      case Offre::Chemin: break;
+    }
     const TitreEtTaille lu = LireUn(lire, demande);
     if (!recevoir(demande.Chemin, lu)) return false;
   }
 }
 
 bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, const Patienter& patienter) const {
+  return Lire([&](Demande& demande, bool) { return source(demande) ? Offre::Chemin : Offre::Fin; }, recevoir, patienter);
+}
+
+bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoir, const Patienter& patienter) const {
   if (fils == 1) return LireEnSerie(source, recevoir);
   Relais relais(avance, lire);
   relais.Demarrer(fils);
@@ -216,15 +225,25 @@ bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, cons
   } arret{relais};
   bool finSource = false;
   std::deque<Resultat> prets;
+  // While the source has nothing yet, the results are looked at every millisecond, and the
+  // source asked again; `patienter` still comes about every rythmeMs.
+  auto dernierePatience = std::chrono::steady_clock::now();
   for (;;) {
-    for (int taille = relais.TailleLot(); !finSource && relais.Place(qsizetype(prets.size()), taille);
+    bool pasEncore = false;
+    for (int taille = relais.TailleLot(); !finSource && !pasEncore && relais.Place(qsizetype(prets.size()), taille);
          taille = relais.TailleLot()) {
       std::vector<Demande> lot;
       lot.reserve(size_t(taille));
       while (lot.size() < size_t(taille)) {
         Demande demande;
-        if (!source(demande)) {
+        const bool attendre = lot.empty() && prets.empty() && relais.EnCours() == 0;
+        const Offre offre = source(demande, attendre);
+        if (offre == Offre::Fin) {
           finSource = true;
+          break;
+        }
+        if (offre == Offre::PasEncore) {
+          pasEncore = true;
           break;
         }
         lot.push_back(std::move(demande));
@@ -232,10 +251,20 @@ bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, cons
       relais.Donner(std::move(lot));
     }
     if (prets.empty()) {
-      if (relais.EnCours() == 0) return true;
-      relais.Prendre(std::chrono::milliseconds(rythmeMs), prets);
+      if (relais.EnCours() == 0) {
+        if (finSource) return true;
+        // The source waited for a path and has none yet.
+        if (pasEncore && !patienter()) return false;
+        dernierePatience = std::chrono::steady_clock::now();
+        continue;
+      }
+      relais.Prendre(pasEncore ? std::chrono::milliseconds(1) : std::chrono::milliseconds(rythmeMs), prets);
       if (prets.empty()) {
-        if (!patienter()) return false;
+        const auto maintenant = std::chrono::steady_clock::now();
+        if (!pasEncore || maintenant - dernierePatience >= std::chrono::milliseconds(rythmeMs)) {
+          if (!patienter()) return false;
+          dernierePatience = maintenant;
+        }
         continue;
       }
     }
@@ -243,5 +272,6 @@ bool LectureParallele::Lire(const Source& source, const Recevoir& recevoir, cons
     prets.pop_front();
     if (resultat.Echec) std::rethrow_exception(resultat.Echec);
     if (!recevoir(resultat.Chemin, resultat.Lu)) return false;
+    dernierePatience = std::chrono::steady_clock::now();
   }
 }

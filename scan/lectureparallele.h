@@ -30,6 +30,12 @@ class LectureParallele {
   };
   // Fills `demande` with the next path; false at the end of the list.
   using Source = std::function<bool(Demande& demande)>;
+  // What a source that is still being filled (a walk under way) gives.
+  enum class Offre { Chemin, PasEncore, Fin };
+  // Fills `demande` with the next path when there is one. With `attendre` nothing is being
+  // read and the source may wait for its next path; without it, it answers at once, and the
+  // calling thread stores the results ready meanwhile.
+  using SourceEnCours = std::function<Offre(Demande& demande, bool attendre)>;
   // A result, in input order; false stops the reading.
   using Recevoir = std::function<bool(const QString& chemin, const TitreEtTaille& lu)>;
   // The next result is late; false stops the reading.
@@ -54,10 +60,11 @@ class LectureParallele {
   // came. On every way out the workers have stopped: each finishes at most the file it is
   // reading, and none is left running.
   bool Lire(const Source& source, const Recevoir& recevoir, const Patienter& patienter) const;
+  bool Lire(const SourceEnCours& source, const Recevoir& recevoir, const Patienter& patienter) const;
 
  private:
   // One file after the other on the calling thread: no result is ever late, nothing to wait for.
-  bool LireEnSerie(const Source& source, const Recevoir& recevoir) const;
+  bool LireEnSerie(const SourceEnCours& source, const Recevoir& recevoir) const;
 
   int fils;
   int avance;

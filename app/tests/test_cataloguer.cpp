@@ -193,20 +193,27 @@ class TestCataloguer : public QObject {
   // both end complete.
   void stoppedCataloguingLetsAnotherRun() {
     for (const char* nom : {"un.mp3", "deux.mp3"}) EcrireFichier(dossierC + "/" + nom, Mp3(nom));
+    // The walk takes a fraction of a second: a test process held up past it (a loaded
+    // machine) lets that cataloguing end and starts another.
     QProcess premier;
-    premier.setWorkingDirectory(dossier->Chemin());
-    premier.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "GRAND", "G:"});
-    QVERIFY(premier.waitForStarted());
-    const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(premier.processId()));
-    QElapsedTimer attente;
-    attente.start();
-    while (!QFileInfo::exists(liste) && premier.state() == QProcess::Running && attente.elapsed() < 60000)
-      QThread::usleep(200);
-    QVERIFY(::kill(pid_t(premier.processId()), SIGSTOP) == 0);
-    const bool pendantMarche = QFileInfo(liste).size() < tailleListeGrand;
+    bool pendantMarche = false;
+    for (int essai = 0; essai < 5 && !pendantMarche; ++essai) {
+      if (essai > 0) QVERIFY(premier.waitForFinished(120000));
+      premier.setWorkingDirectory(dossier->Chemin());
+      premier.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "GRAND", "G:"});
+      QVERIFY(premier.waitForStarted());
+      const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(premier.processId()));
+      QElapsedTimer attente;
+      attente.start();
+      while (!QFileInfo::exists(liste) && premier.state() == QProcess::Running && attente.elapsed() < 60000)
+        QThread::usleep(200);
+      QVERIFY(::kill(pid_t(premier.processId()), SIGSTOP) == 0);
+      pendantMarche = QFileInfo(liste).size() < tailleListeGrand;
+      if (!pendantMarche) ::kill(pid_t(premier.processId()), SIGCONT);
+    }
+    QVERIFY2(pendantMarche, "the walk was missed five times");
     const ExecutionCli second = Lancer(dossier->Chemin(), {"PETIT", "C:"});
     ::kill(pid_t(premier.processId()), SIGCONT);
-    QVERIFY(pendantMarche);
     QCOMPARE(second.Erreurs, QString());
     QCOMPARE(second.Sortie, QByteArray("2\n"));
     QVERIFY(premier.waitForFinished(120000));
@@ -262,29 +269,46 @@ class TestCataloguer : public QObject {
     const QStringList tout = Lignes(Catalogue());
     QCOMPARE(premier.size(), 3);
 
-    QProcess processus;
-    processus.setWorkingDirectory(dossier->Chemin());
-    processus.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "PREMIER", "G:"});
-    QVERIFY(processus.waitForStarted());
-    // Each run has a list file of its own.
-    const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(processus.processId()));
-    // During the walk: the list file is there. While reading: a thousand titles have been
-    // read (a title is two read calls), a twentieth of them; a fixed drive's titles are read
-    // while it is still walked.
-    const auto moment = [&] {
-      if (!pendantLecture) return QFileInfo(liste).exists();
-      return AppelsLecture(processus.processId()) > 2000;
-    };
-    QElapsedTimer attente;
-    attente.start();
-    while (!moment() && processus.state() == QProcess::Running && attente.elapsed() < 60000) QThread::usleep(500);
-    QVERIFY2(processus.state() == QProcess::Running, "the cataloguing ended before it could be killed");
-    processus.kill();
-    QVERIFY(processus.waitForFinished(10000));
-    QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
-    if (!pendantLecture) QVERIFY(QFileInfo(liste).size() < tailleListeGrand);
-    QCOMPARE(processus.readAllStandardOutput(), QByteArray());
-
+    // The walk and the reading take a fraction of a second: a test process held up past the
+    // moment (a loaded machine) kills too late, and the attempt is made again from the same
+    // catalogue.
+    const QString avant = dossier->Fichier("avant.mdb");
+    QVERIFY(QFile::copy(Catalogue(), avant));
+    bool attrape = false;
+    for (int essai = 0; essai < 5 && !attrape; ++essai) {
+      if (essai > 0) {
+        for (const char* suffixe : {"", "-wal", "-shm"}) QFile::remove(Catalogue() + suffixe);
+        QVERIFY(QFile::copy(avant, Catalogue()));
+      }
+      QProcess processus;
+      processus.setWorkingDirectory(dossier->Chemin());
+      processus.start(QStringLiteral(CHEMIN_CLI), {"cataloguer", "PREMIER", "G:"});
+      QVERIFY(processus.waitForStarted());
+      // Each run has a list file of its own.
+      const QString liste = dossier->Fichier(QString("tmp-%1.tmp").arg(processus.processId()));
+      // During the walk: the list file is there. While reading: a thousand titles have been
+      // read (a title is two read calls), a twentieth of them; a fixed drive's titles are
+      // read while it is still walked.
+      const auto moment = [&] {
+        if (!pendantLecture) return QFileInfo(liste).exists();
+        return AppelsLecture(processus.processId()) > 2000;
+      };
+      QElapsedTimer attente;
+      attente.start();
+      while (!moment() && processus.state() == QProcess::Running && attente.elapsed() < 60000) QThread::usleep(500);
+      QVERIFY2(processus.state() == QProcess::Running, "the cataloguing ended before it could be killed");
+      processus.kill();
+      QVERIFY(processus.waitForFinished(10000));
+      QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
+      QCOMPARE(processus.readAllStandardOutput(), QByteArray());
+      const bool marcheFinie = QFileInfo(liste).size() >= tailleListeGrand;
+      QFile::remove(liste);
+      // Never some of the new rows: none, or all of them when the kill came too late.
+      const qsizetype nouveaux = Lignes(Catalogue(), "PREMIER").size();
+      QVERIFY2(nouveaux == premier.size() || nouveaux == NombreGrand, qPrintable(QString::number(nouveaux)));
+      attrape = nouveaux == premier.size() && (pendantLecture || !marcheFinie);
+    }
+    QVERIFY2(attrape, "the moment was missed five times");
     {
       BaseSqlite base(Catalogue());
       Requete controle(base, "PRAGMA integrity_check");

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -110,6 +111,54 @@ class TestLectureParallele : public QObject {
     bool complet = false;
     QCOMPARE(Textes(LireTout(LectureParallele(fils), demandes, &complet)), attendus);
     QVERIFY(complet);
+  }
+
+  // A source still being filled (a walk) that often has nothing yet: the same results in
+  // the same order, the source allowed to wait only while nothing is being read, and the
+  // window's call made while it has nothing for long.
+  void sourceWithNothingYet_data() {
+    QTest::addColumn<int>("fils");
+    QTest::addColumn<int>("pause");  // every how many calls the source has nothing, 0: a long wait once
+    QTest::newRow("one thread, every third call") << 1 << 3;
+    QTest::newRow("eight threads, every third call") << 8 << 3;
+    QTest::newRow("eight threads, every call but one in two") << 8 << 2;
+    QTest::newRow("eight threads, a long wait") << 8 << 0;
+  }
+  void sourceWithNothingYet() {
+    QFETCH(int, fils);
+    QFETCH(int, pause);
+    using Offre = LectureParallele::Offre;
+    qsizetype suivant = 0, recus = 0, appels = 0, attentesIndues = 0, patiences = 0;
+    QElapsedTimer longue;
+    QList<Lu> lus;
+    const bool fini = LectureParallele(fils, LireTitre, 5).Lire(
+        LectureParallele::SourceEnCours([&](LectureParallele::Demande& demande, bool attendre) {
+          ++appels;
+          if (attendre && suivant != recus) ++attentesIndues;
+          if (suivant >= demandes.size()) return Offre::Fin;
+          if (pause == 0 && suivant == 100) {
+            // Nothing for 60 ms, whoever asks: the window must be served meanwhile.
+            if (!longue.isValid()) longue.start();
+            if (longue.elapsed() < 60) return Offre::PasEncore;
+          } else if (pause > 0 && appels % pause == 0) {
+            return Offre::PasEncore;
+          }
+          demande = demandes[suivant++];
+          return Offre::Chemin;
+        }),
+        [&](const QString& chemin, const TitreEtTaille& lu) {
+          ++recus;
+          lus.append({chemin, lu});
+          return true;
+        },
+        [&] {
+          ++patiences;
+          return true;
+        });
+    QVERIFY(fini);
+    QCOMPARE(Textes(lus), Textes(Attendus()));
+    QCOMPARE(attentesIndues, 0);
+    if (pause == 0) QVERIFY2(patiences >= 3, qPrintable(QString::number(patiences)));
   }
 
   void threadCountFollowsTheDrive() {
