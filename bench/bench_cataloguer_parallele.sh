@@ -3,12 +3,14 @@
 # benchmark's tree of 20,000 files, as a fixed drive (read by the pool) and as a CD-ROM drive
 # (one file at a time), beside plancher_cataloguer (walk, one open, fstat, two 4 KiB reads and
 # one close per file on one thread, one transaction) measured in the same run.
-#   warm: after one run to fill the caches, best of RUNS runs, beside the floor's second pass;
+#   warm: after one run to fill the caches, RUNS runs of the command and of the floor in turn
+#   (the floor's second pass counts), the best of each;
 #   cold: the system's caches dropped before each measure (sync; echo 3 > drop_caches, as
 #   root), best of RUNS. The program's own binaries are loaded again right after the drop
 #   (a run with no arguments), as the floor loads its own before its clock starts: what is
 #   measured cold is the tree.
-# Usage: bench_cataloguer_parallele.sh BUILD   (BENCH_TITRES: title tree, RUNS: cold runs, 3)
+# Usage: bench_cataloguer_parallele.sh BUILD   (BENCH_TITRES: title tree, RUNS: runs, 3;
+#   FROID=0: warm only)
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 titres="${BENCH_TITRES:-$build/bench-titres}"
@@ -59,15 +61,18 @@ for type in fixe cdrom; do
   printf 'G: %s %s\n' "$type" "$titres" > "$programme/Tunevault.drives"
 
   cataloguer "$programme" > /dev/null
-  chaud=""
+  # The command and the floor in turn, so that both see the machine as it is; the best of each.
+  chaud="" solChaud=""
   for ((r = 1; r <= runs; r++)); do
     mesure=$(cataloguer "$programme")
     if [ -z "$chaud" ] || awk -v a="${mesure#* }" -v b="${chaud#* }" 'BEGIN { exit !(a + 0 < b + 0) }'; then chaud=$mesure; fi
+    sol=$("$plancher" "$titres" "$programme/plancher.mdb" Arbre)
+    solChaud=$(min "$(duree_plancher "$sol")" "$solChaud")
   done
-  sol=$("$plancher" "$titres" "$programme/plancher.mdb" Arbre)
   fichiers=$(sed -n 's/.*floor: \([0-9]*\) files.*/\1/p' <<< "$sol")
-  ligne "$type, warm, best of $runs" "$chaud" "$(duree_plancher "$sol")" "$fichiers" "$([ $type = fixe ] && echo '<= 0.6' || echo 'as before')"
+  ligne "$type, warm, best of $runs" "$chaud" "$solChaud" "$fichiers" "$([ $type = fixe ] && echo '<= 0.6' || echo 'as before')"
 
+  [ "${FROID:-1}" = 0 ] && continue
   vider || continue
   froid="" solFroid=""
   for ((r = 1; r <= runs; r++)); do

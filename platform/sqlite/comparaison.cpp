@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -258,6 +260,15 @@ int ComparerSansCasse(std::string_view a, std::string_view b) {
   // beginnings ("Édith Piaf - "), skipped at once, back to the start of a character.
   const size_t commun = std::min(a.size(), b.size());
   size_t debut = 0;
+  // Eight bytes at a time: paths of one album share forty bytes and more.
+  for (std::uint64_t x, y; debut + 8 <= commun; debut += 8) {
+    std::memcpy(&x, a.data() + debut, 8);
+    std::memcpy(&y, b.data() + debut, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) debut += size_t(std::countr_zero(x ^ y) / 8);
+      break;
+    }
+  }
   while (debut < commun && a[debut] == b[debut]) ++debut;
   const auto suite = [](std::string_view t, size_t i) { return i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80; };
   while (debut > 0 && (suite(a, debut) || suite(b, debut))) --debut;

@@ -122,6 +122,20 @@ class TestBaseSqlite : public QObject {
     }
   }
 
+  // A beginning both texts share changes nothing, wherever their first difference falls:
+  // long shared beginnings are skipped several bytes at a time.
+  void sharedBeginningsChangeNothing() {
+    const QStringList suites = {"", "a", "A", "b", "é", "É", "e\u0301", "è", "œ", "oe", "ß", "ss", "z", "Zoé", "🎵", "1"};
+    const QString debut = "G:\\Édith Piaf\\Album 924\\Ça 14 - ";
+    for (qsizetype longueur = 0; longueur <= debut.size(); ++longueur) {
+      const QString commun = debut.left(longueur);
+      for (const QString& x : suites)
+        for (const QString& y : suites)
+          QVERIFY2(Signe(Comparer(commun + x, commun + y)) == Signe(Comparer(x, y)),
+                   qPrintable(commun + x + " / " + commun + y));
+    }
+  }
+
   void invalidUtf8IsComparedByteForByte() {
     const std::string a = "ab\xff", b = "AB\xff", c = "ab\xfe";
     QCOMPARE(ComparerSansCasse(a, b), 0);
