@@ -69,7 +69,7 @@ struct MorceauxEnAttente::Table {
     const Ligne& ligne = morceaux.lignes[reinterpret_cast<Curseur*>(curseur)->Rang];
     // The arena does not change while the rows are copied.
     const auto texte = [&](Etendue etendue) {
-      sqlite3_result_text(contexte, morceaux.octets.data() + etendue.Debut, int(etendue.Longueur), SQLITE_STATIC);
+      sqlite3_result_text(contexte, morceaux.Adresse(etendue), int(etendue.Longueur), SQLITE_STATIC);
     };
     const auto octets = [&](const QByteArray& valeur) {
       sqlite3_result_text(contexte, valeur.constData(), int(valeur.size()), SQLITE_STATIC);
@@ -117,6 +117,8 @@ MorceauxEnAttente::MorceauxEnAttente(BaseSqlite& base, const QString& cd, qsizet
     : base(base), cd(cd), suffixe(QStringLiteral(" [") + cd + QLatin1Char(']')), cdOctets(cd.toUtf8()),
       suffixeOctets(suffixe.toUtf8()), plafond(std::max<qsizetype>(1, plafond)) {
   Verifier(sqlite3_create_module_v2(base.Connexion(), NomModule, Table::Module(), this, nullptr));
+  // The room of a few thousand rows at once, touched only as they come.
+  lignes.reserve(size_t(1) << 14);
 }
 
 MorceauxEnAttente::~MorceauxEnAttente() {
@@ -148,28 +150,43 @@ MorceauxEnAttente::Instruction MorceauxEnAttente::Preparer(const char* sql) cons
   return instruction;
 }
 
-MorceauxEnAttente::Etendue MorceauxEnAttente::Ecrire(const QString& texte) {
-  const auto debut = quint32(octets.size());
+char* MorceauxEnAttente::Place(size_t taille) {
+  if (blocs.empty() || utilisesDernier + taille > tailleDernier) {
+    tailleDernier = std::max(TailleBloc, taille);
+    blocs.push_back(std::make_unique_for_overwrite<char[]>(tailleDernier));
+    utilisesDernier = 0;
+  }
+  return blocs.back().get() + utilisesDernier;
+}
+
+MorceauxEnAttente::Etendue MorceauxEnAttente::Ecrire(const QString& texte, size_t reste) {
+  qsizetype longueur = 0;
   // A lone surrogate is written as toUtf8 writes it, which the encoder does not.
   if (std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.isSurrogate(); })) {
     const QByteArray utf8Texte = texte.toUtf8();
-    octets.append(utf8Texte.constData(), size_t(utf8Texte.size()));
+    longueur = utf8Texte.size();
+    std::memcpy(Place(size_t(longueur) + reste), utf8Texte.constData(), size_t(longueur));
   } else {
     // At most three bytes for a UTF-16 unit.
-    octets.resize(octets.size() + size_t(texte.size()) * 3);
-    char* const place = octets.data() + debut;
-    char* const fin = utf8.appendToBuffer(place, texte);
-    octets.resize(debut + size_t(fin - place));
+    char* const place = Place(size_t(texte.size()) * 3 + reste);
+    longueur = utf8.appendToBuffer(place, texte) - place;
   }
-  return {debut, quint32(octets.size() - debut)};
+  const Etendue etendue{quint32(blocs.size() - 1), quint32(utilisesDernier), quint32(longueur)};
+  utilisesDernier += size_t(longueur);
+  utilises += longueur;
+  return etendue;
 }
 
 void MorceauxEnAttente::EcrireAvecCD(const QString& texte, Etendue& seul, Etendue& avecCD) {
-  seul = Ecrire(texte);
   if (texte.size() + suffixe.size() <= LongueurMaxChamp) {
-    octets.append(suffixeOctets.constData(), size_t(suffixeOctets.size()));
-    avecCD = {seul.Debut, seul.Longueur + quint32(suffixeOctets.size())};
+    // The " [CD]" form is the text and the suffix right after it.
+    seul = Ecrire(texte, size_t(suffixeOctets.size()));
+    std::memcpy(blocs.back().get() + utilisesDernier, suffixeOctets.constData(), size_t(suffixeOctets.size()));
+    utilisesDernier += size_t(suffixeOctets.size());
+    utilises += suffixeOctets.size();
+    avecCD = {seul.Bloc, seul.Debut, seul.Longueur + quint32(suffixeOctets.size())};
   } else {
+    seul = Ecrire(texte);
     avecCD = Ecrire(AvecNomCD(texte, cd));
   }
 }
@@ -192,13 +209,13 @@ void MorceauxEnAttente::Ajouter(const QString& titre, const QString& fichier, qi
   ligne.Taille = taille;
   ligne.Type = IndexType(type);
   lignes.push_back(ligne);
-  if (qsizetype(octets.size()) >= plafond) Deverser();
+  if (utilises >= plafond) Deverser();
 }
 
 void MorceauxEnAttente::Lier(sqlite3_stmt* instruction, const Ligne& ligne, int& typeLie) {
   const auto texte = [&](int position, Etendue etendue) {
     // The arena outlives the step, which is all SQLite needs of it.
-    Verifier(sqlite3_bind_text(instruction, position, octets.data() + etendue.Debut, int(etendue.Longueur), SQLITE_STATIC));
+    Verifier(sqlite3_bind_text(instruction, position, Adresse(etendue), int(etendue.Longueur), SQLITE_STATIC));
   };
   sqlite3_reset(instruction);
   texte(1, ligne.Nom);
@@ -229,12 +246,14 @@ void MorceauxEnAttente::Deverser() {
   for (const Ligne& ligne : lignes) Lier(instruction, ligne, typeLie);
   sqlite3_reset(instruction);
   lignes.clear();
-  octets.clear();
+  blocs.clear();
+  utilises = 0;
 }
 
 void MorceauxEnAttente::Vider() {
   lignes.clear();
-  octets.clear();
+  blocs.clear();
+  utilises = 0;
   if (deborde) {
     versTemporaire.reset();
     base.Executer("DROP TABLE IF EXISTS temp.MorceauxLus");

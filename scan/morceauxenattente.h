@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringEncoder>
 #include <memory>
-#include <string>
 #include <vector>
 
 class BaseSqlite;
@@ -40,7 +39,7 @@ class MorceauxEnAttente {
 
  private:
   struct Etendue {
-    quint32 Debut = 0, Longueur = 0;  // bytes of the arena
+    quint32 Bloc = 0, Debut = 0, Longueur = 0;  // bytes of the arena
   };
   struct Ligne {
     Etendue Nom, NomCompil, Fichier, FichierCompil;
@@ -54,8 +53,11 @@ class MorceauxEnAttente {
   };
   using Instruction = std::unique_ptr<sqlite3_stmt, Finaliser>;
 
-  // The text's UTF-8 at the end of the arena.
-  Etendue Ecrire(const QString& texte);
+  // Room for `taille` more bytes in the arena's last block, a new block when it lacks them.
+  char* Place(size_t taille);
+  // The text's UTF-8 at the end of the arena; `reste` bytes more are to follow it in its block.
+  Etendue Ecrire(const QString& texte, size_t reste = 0);
+  const char* Adresse(Etendue etendue) const { return blocs[etendue.Bloc].get() + etendue.Debut; }
   // Writes `texte` and its " [CD]" form; the form follows the text when it fits whole.
   void EcrireAvecCD(const QString& texte, Etendue& seul, Etendue& avecCD);
   int IndexType(const QString& type);
@@ -71,7 +73,11 @@ class MorceauxEnAttente {
   const QString cd, suffixe;
   const QByteArray cdOctets, suffixeOctets;
   const qsizetype plafond;
-  std::string octets;  // the arena
+  // The arena: blocks that never move once written, so the bytes bound to a statement stay.
+  static constexpr size_t TailleBloc = size_t(1) << 20;
+  std::vector<std::unique_ptr<char[]>> blocs;
+  size_t tailleDernier = 0, utilisesDernier = 0;  // the last block's
+  qsizetype utilises = 0;                         // in every block
   std::vector<Ligne> lignes;
   std::vector<QByteArray> types;
   QString dernierType;
