@@ -23,6 +23,7 @@ TitreEtTaille LireUn(const LectureParallele::Lecteur& lire, const LectureParalle
 }
 
 struct Resultat {
+  qint64 Numero = 0;  // in input order
   QString Chemin;
   TitreEtTaille Lu;
   std::exception_ptr Echec;
@@ -94,6 +95,10 @@ class Relais {
     if (reveiller) travail.notify_one();
   }
 
+  // A result received goes back to its slot, which it leaves when a worker writes the next
+  // result there: its texts, made by the workers, are freed by them too.
+  void Rendre(Resultat resultat) { cases[size_t(resultat.Numero % qint64(cases.size()))] = std::move(resultat); }
+
   // The next results in input order, as many as are ready one after the other, waiting at
   // most `attente` for the first; none when it is late.
   void Prendre(std::chrono::milliseconds attente, std::deque<Resultat>& prets) {
@@ -146,6 +151,7 @@ class Relais {
         // slot is this worker's alone until the flag says it is ready, so no lock is taken:
         // thirty workers would otherwise queue on it with the calling thread at every file.
         const qint64 numero = tache.Premier + qint64(i);
+        resultat.Numero = numero;
         const auto n = size_t(numero % qint64(cases.size()));
         cases[n] = std::move(resultat);
         pretes[n].store(true);
@@ -268,10 +274,13 @@ bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoi
         continue;
       }
     }
-    const Resultat resultat = std::move(prets.front());
+    Resultat resultat = std::move(prets.front());
     prets.pop_front();
     if (resultat.Echec) std::rethrow_exception(resultat.Echec);
-    if (!recevoir(resultat.Chemin, resultat.Lu)) return false;
+    const bool suite = recevoir(resultat.Chemin, resultat.Lu);
+    // Its slot is free: no batch handed out since could use it before this.
+    relais.Rendre(std::move(resultat));
+    if (!suite) return false;
     dernierePatience = std::chrono::steady_clock::now();
   }
 }
