@@ -17,6 +17,7 @@
 #include <functional>
 #include <random>
 
+#include "bench/meilleurtemps.h"
 #include "tags/id3.h"
 #include "testsupport/octets.h"
 
@@ -94,15 +95,8 @@ qint64 Plancher(const QString& chemin, qint64 corps) {
 }
 
 template <typename Action>
-double MeilleurMs(Action action) {
-  double meilleur = 1e300;
-  for (int i = 0; i < 5; ++i) {
-    QElapsedTimer chrono;
-    chrono.start();
-    action();
-    meilleur = std::min(meilleur, chrono.nsecsElapsed() / 1e6);
-  }
-  return meilleur;
+double MeilleurMs(const Action& action) {
+  return MeilleurTemps(5, action) * 1e3;
 }
 
 }  // namespace

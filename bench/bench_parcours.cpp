@@ -3,15 +3,14 @@
 // warm, beside the floors' readdir walk of the same tree.
 // Usage: bench_parcours DOSSIER [RUNS]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include "bench/lectureplancher.h"
+#include "bench/meilleurtemps.h"
 #include "core/demarrage.h"
 #include "core/utilisateur.h"
 #include "scan/listerfichiers.h"
@@ -26,18 +25,6 @@ class Silencieux final : public Utilisateur {
   ReponseNomLong ChoisirNomLong(const QString&, const QString&, const QString&) override { return {}; }
   void Progression(const QString&, int) override {}
 };
-
-// The best of `passes` timings of `mesurer`, in seconds.
-double Meilleur(int passes, const std::function<void()>& mesurer) {
-  double meilleur = 1e9;
-  for (int i = 0; i < passes; ++i) {
-    QElapsedTimer chrono;
-    chrono.start();
-    mesurer();
-    meilleur = std::min(meilleur, chrono.nsecsElapsed() / 1e9);
-  }
-  return meilleur;
-}
 
 }  // namespace
 
@@ -62,16 +49,16 @@ int main(int argc, char* argv[]) {
 
   const QSet<QByteArray> extensions = ExtensionsDuPlancher();
   size_t fichiersPlancher = 0;
-  const double plancher = Meilleur(passes, [&] {
+  const double plancher = MeilleurTemps(passes, [&] {
     fichiersPlancher = 0;
     ParcourirCommeLePlancher(
         arbre.toStdString(), 0, extensions, [](int, const char*) { return 0; },
         [&](const std::string&, const char*, const char*, const QByteArray&, int) { ++fichiersPlancher; });
   });
-  const double seul = Meilleur(passes, [&] { ListerFichiers(etat, utilisateur, liste, QStringLiteral("G:\\")); });
+  const double seul = MeilleurTemps(passes, [&] { ListerFichiers(etat, utilisateur, liste, QStringLiteral("G:\\")); });
   const qint64 fichiers = etat.NbFichiers;
   qint64 pris = 0;
-  const double enFond = Meilleur(passes, [&] {
+  const double enFond = MeilleurTemps(passes, [&] {
     ParcoursEnFond parcours(etat, liste, QStringLiteral("G:\\"));
     QString chemin;
     pris = 0;

@@ -17,6 +17,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
 #include "testsupport/montage.h"
+#include "testsupport/tuerquand.h"
 
 namespace {
 
@@ -293,13 +294,7 @@ class TestCataloguer : public QObject {
         if (!pendantLecture) return QFileInfo(liste).exists();
         return AppelsLecture(processus.processId()) > 2000;
       };
-      QElapsedTimer attente;
-      attente.start();
-      while (!moment() && processus.state() == QProcess::Running && attente.elapsed() < 60000) QThread::usleep(500);
-      QVERIFY2(processus.state() == QProcess::Running, "the cataloguing ended before it could be killed");
-      processus.kill();
-      QVERIFY(processus.waitForFinished(10000));
-      QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
+      QVERIFY2(TuerQuand(processus, moment), "the cataloguing ended before it could be killed");
       QCOMPARE(processus.readAllStandardOutput(), QByteArray());
       const bool marcheFinie = QFileInfo(liste).size() >= tailleListeGrand;
       QFile::remove(liste);

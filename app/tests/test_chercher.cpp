@@ -10,6 +10,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/tuerquand.h"
 
 namespace {
 
@@ -156,13 +157,7 @@ class TestChercher : public QObject {
       const QFileInfo fichierListe(liste);
       return pendantLecture ? fichierListe.size() == tailleListeGrand : fichierListe.exists();
     };
-    QElapsedTimer attente;
-    attente.start();
-    while (!moment() && processus.state() == QProcess::Running && attente.elapsed() < 60000) QThread::usleep(200);
-    QVERIFY2(processus.state() == QProcess::Running, "the search ended before it could be killed");
-    processus.kill();
-    QVERIFY(processus.waitForFinished(10000));
-    QCOMPARE(processus.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(TuerQuand(processus, moment), "the search ended before it could be killed");
     QCOMPARE(processus.readAllStandardOutput(), QByteArray());
     QCOMPARE(Empreinte(Catalogue()), empreinte);
     QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
