@@ -134,6 +134,8 @@ echo "== searching a new CD: tunevault-cli chercher beside its floor, 20,000 and
 
 echo "== cataloguing with the pooled title reading: fixed and CD-ROM drive, warm and cold, beside the floor"
 "$scripts/bench_cataloguer_parallele.sh" "$build"
+echo "== the walk of the title tree alone: on the calling thread, in the background with its folders listed ahead"
+"$build/bench/bench_parcours" "${BENCH_TITRES:-$build/bench-titres}"
 
 echo "== copying a new CD: CopierCD beside cp -r, 2,000 files of 1 MiB, same file system, warm cache"
 "$scripts/bench_copier.sh" "$build"
