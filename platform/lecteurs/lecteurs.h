@@ -54,7 +54,9 @@ class ServiceLecteurs {
   std::optional<QString> CheminLecteur(const QString& cheminNatif);
 
   // The folder of a drive-form path; throws ErreurES (71 drive not ready, 76 path not found,
-  // 70 permission denied, 68 no such drive).
+  // 70 permission denied, 68 no such drive). Once the drives are read (Lecteurs,
+  // LecteurParNom), this and CheminNatif only read the table: several threads may call them
+  // at once while nothing reads the drives again.
   DossierLecteur Dossier(const QString& cheminLecteur);
 
  private:
