@@ -80,8 +80,8 @@ class Analyse {
   void Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu);
   // The drive's folder in native form, ending with its separator; nothing when the drive is gone.
   static std::optional<QString> NatifRacine(Etat& etat, const QString& racine);
-  // The native path of a listed path, made from the drive's folder as CheminNatif would make
-  // it, without looking the drive up again for every file.
+  // The native path of a listed path, from the drive's folder (NatifDansDossier), without
+  // looking the drive up again for every file.
   std::optional<QString> Natif(const QString& chemin) const;
   // The percentage, and a call every ~50 ms so the window keeps painting. False on a cancel.
   bool Avancer();
@@ -160,9 +160,8 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
 
 std::optional<QString> Analyse::NatifRacine(Etat& etat, const QString& racine) {
   try {
-    QString natif = etat.Fso->CheminNatif(racine);
-    if (!natif.endsWith(QLatin1Char('/'))) natif += QLatin1Char('/');
-    return natif;
+    // The drive's own folder, ending with its separator.
+    return etat.Fso->CheminNatif(racine);
   } catch (const ErreurES&) {
     // A drive gone since the walk: none of its files can be read, each is left out like an
     // unreadable file.
@@ -171,17 +170,9 @@ std::optional<QString> Analyse::NatifRacine(Etat& etat, const QString& racine) {
 }
 
 std::optional<QString> Analyse::Natif(const QString& chemin) const {
-  if (!natifRacine) return std::nullopt;
   // The lines of the list all begin with the walked drive's "X:\".
-  QStringView reste = QStringView(chemin).mid(2);
-  while (reste.startsWith(QLatin1Char('\\'))) reste = reste.mid(1);
-  QString natif;
-  natif.reserve(natifRacine->size() + reste.size());
-  natif += *natifRacine;
-  natif += reste;
-  for (qsizetype i = natifRacine->size(); i < natif.size(); ++i)
-    if (natif[i] == QLatin1Char('\\')) natif[i] = QLatin1Char('/');
-  return natif;
+  if (!natifRacine) return std::nullopt;
+  return NatifDansDossier(*natifRacine, chemin);
 }
 
 bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {
@@ -223,8 +214,8 @@ bool Analyse::Avancer() {
 // Walks the drive and reads every title into `enAttente`. Returns the rows kept; nothing
 // when the user cancelled.
 std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
-  // The rows that overflow go to a temporary table: one transaction of their own, which
-  // takes no lock on the catalogue.
+  // The rows that overflow go to a temporary table: one transaction of their own, which never
+  // holds the catalogue's write lock.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
   enAttente.Vider();
   const QString fichierListe = CheminFichierListe(etat);

@@ -114,7 +114,6 @@ class Relais {
     while (pris < donnes && suivantPret()) {
       const auto n = size_t(pris % taille);
       prets.push_back(std::move(cases[n]));
-      cases[n] = Resultat{};
       pretes[n].store(false, std::memory_order_relaxed);
       ++pris;
     }
@@ -232,8 +231,10 @@ bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoi
   bool finSource = false;
   std::deque<Resultat> prets;
   // While the source has nothing yet, the results are looked at every millisecond, and the
-  // source asked again; `patienter` still comes about every rythmeMs.
+  // source asked again; `patienter` still comes about every rythmeMs, counted from the first
+  // millisecond without a result (the clock is not read at every result).
   auto dernierePatience = std::chrono::steady_clock::now();
+  bool recuDepuis = false;
   for (;;) {
     bool pasEncore = false;
     for (int taille = relais.TailleLot(); !finSource && !pasEncore && relais.Place(qsizetype(prets.size()), taille);
@@ -267,6 +268,10 @@ bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoi
       relais.Prendre(pasEncore ? std::chrono::milliseconds(1) : std::chrono::milliseconds(rythmeMs), prets);
       if (prets.empty()) {
         const auto maintenant = std::chrono::steady_clock::now();
+        if (recuDepuis) {
+          dernierePatience = maintenant;
+          recuDepuis = false;
+        }
         if (!pasEncore || maintenant - dernierePatience >= std::chrono::milliseconds(rythmeMs)) {
           if (!patienter()) return false;
           dernierePatience = maintenant;
@@ -281,6 +286,6 @@ bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoi
     // Its slot is free: no batch handed out since could use it before this.
     relais.Rendre(std::move(resultat));
     if (!suite) return false;
-    dernierePatience = std::chrono::steady_clock::now();
+    recuDepuis = true;
   }
 }

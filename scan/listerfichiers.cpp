@@ -81,13 +81,8 @@ void Parcours::ParcourirDossier(const QString& chemin) {
   if (avance) avance->Demander(sousDossiers);
   for (const QString& nom : dossier->Fichiers) {
     if (NomIncorrect(nom)) continue;
-    // A name with a dot has its own extension: only an audio file's path is built. Without
-    // one, the path's last dot is a folder's, as the path alone would tell.
-    if (nom.contains(QLatin1Char('.'))) {
-      if (!extensions.Type(nom).isEmpty()) Ecrire(base + QLatin1Char('\\') + nom);
-    } else if (const QString cheminFichier = base + QLatin1Char('\\') + nom; !extensions.Type(cheminFichier).isEmpty()) {
-      Ecrire(cheminFichier);
-    }
+    // A file's extension is its name's: only an audio file's path is built.
+    if (!extensions.Type(nom).isEmpty()) Ecrire(base + QLatin1Char('\\') + nom);
   }
   // An unreadable name is left out, never silently: an audio file by its extension, and a
   // folder since its whole tree is out of reach.

@@ -111,8 +111,6 @@ struct MorceauxEnAttente::Table {
   }
 };
 
-void MorceauxEnAttente::Finaliser::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-
 MorceauxEnAttente::MorceauxEnAttente(BaseSqlite& base, const QString& cd, qsizetype plafond)
     : base(base), cd(cd), suffixe(QStringLiteral(" [") + cd + QLatin1Char(']')), cdOctets(cd.toUtf8()),
       suffixeOctets(suffixe.toUtf8()), plafond(std::max<qsizetype>(1, plafond)) {
@@ -126,7 +124,6 @@ MorceauxEnAttente::~MorceauxEnAttente() {
   sqlite3_create_module_v2(base.Connexion(), NomModule, nullptr, nullptr, nullptr);
   if (!deborde) return;
   try {
-    versTemporaire.reset();
     // Dropping the table journals its pages first; the journal of rows given up needs no
     // file, a drive's worth of pages written for nothing.
     const QString journal = Requete(base, QStringLiteral("PRAGMA temp.journal_mode")).Texte(0);
@@ -140,14 +137,6 @@ MorceauxEnAttente::~MorceauxEnAttente() {
 
 void MorceauxEnAttente::Verifier(int code) const {
   if (code != SQLITE_OK) base.Echec(code);
-}
-
-MorceauxEnAttente::Instruction MorceauxEnAttente::Preparer(const char* sql) const {
-  sqlite3_stmt* brute = nullptr;
-  const int code = sqlite3_prepare_v3(base.Connexion(), sql, -1, SQLITE_PREPARE_PERSISTENT, &brute, nullptr);
-  Instruction instruction(brute);
-  Verifier(code);
-  return instruction;
 }
 
 char* MorceauxEnAttente::Place(size_t taille) {
@@ -212,39 +201,18 @@ void MorceauxEnAttente::Ajouter(const QString& titre, const QString& fichier, qi
   if (utilises >= plafond) Deverser();
 }
 
-void MorceauxEnAttente::Lier(sqlite3_stmt* instruction, const Ligne& ligne, int& typeLie) {
-  const auto texte = [&](int position, Etendue etendue) {
-    // The arena outlives the step, which is all SQLite needs of it.
-    Verifier(sqlite3_bind_text(instruction, position, Adresse(etendue), int(etendue.Longueur), SQLITE_STATIC));
-  };
-  sqlite3_reset(instruction);
-  texte(1, ligne.Nom);
-  texte(2, ligne.Fichier);
-  Verifier(sqlite3_bind_int64(instruction, 3, ligne.Taille));
-  if (ligne.Type != typeLie) {
-    const QByteArray& type = types[size_t(ligne.Type)];
-    Verifier(sqlite3_bind_text(instruction, 5, type.constData(), int(type.size()), SQLITE_STATIC));
-    typeLie = ligne.Type;
-  }
-  texte(6, ligne.NomCompil);
-  texte(7, ligne.FichierCompil);
-  const int code = sqlite3_step(instruction);
-  if (code != SQLITE_DONE) base.Echec(code);
+// The rows kept in memory are copied to `table`, in their order, through the virtual table.
+void MorceauxEnAttente::Copier(const char* table) {
+  base.Executer(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                    .arg(QLatin1String(table), QLatin1String(ChampsLus), QLatin1String(NomModule))
+                    .toUtf8()
+                    .constData());
 }
 
 void MorceauxEnAttente::Deverser() {
-  if (!versTemporaire) {
-    base.Executer(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (%1)").arg(QLatin1String(ChampsLus)).toUtf8().constData());
-    versTemporaire = Preparer("INSERT INTO temp.MorceauxLus (Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?)");
-  }
+  base.Executer(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (%1)").arg(QLatin1String(ChampsLus)).toUtf8().constData());
+  Copier("temp.MorceauxLus");
   deborde = true;
-  sqlite3_stmt* const instruction = versTemporaire.get();
-  sqlite3_reset(instruction);
-  Verifier(sqlite3_bind_text(instruction, 4, cdOctets.constData(), int(cdOctets.size()), SQLITE_STATIC));
-  int typeLie = -1;
-  for (const Ligne& ligne : lignes) Lier(instruction, ligne, typeLie);
-  sqlite3_reset(instruction);
   lignes.clear();
   blocs.clear();
   utilises = 0;
@@ -255,7 +223,6 @@ void MorceauxEnAttente::Vider() {
   blocs.clear();
   utilises = 0;
   if (deborde) {
-    versTemporaire.reset();
     base.Executer("DROP TABLE IF EXISTS temp.MorceauxLus");
     deborde = false;
   }
@@ -267,9 +234,5 @@ void MorceauxEnAttente::Inserer() {
                       .arg(QLatin1String(ChampsLus))
                       .toUtf8()
                       .constData());
-  if (lignes.empty()) return;
-  base.Executer(QStringLiteral("INSERT INTO main.Listdonnees (%1) SELECT %1 FROM %2 ORDER BY rowid")
-                    .arg(QLatin1String(ChampsLus), QLatin1String(NomModule))
-                    .toUtf8()
-                    .constData());
+  if (!lignes.empty()) Copier("main.Listdonnees");
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 class BaseSqlite;
-struct sqlite3_stmt;
 
 // The rows read from a drive wait here until they replace the CD: the catalogue's write lock
 // is taken only for that last, short step, so another program can catalogue meanwhile, and a
@@ -48,10 +47,6 @@ class MorceauxEnAttente {
   };
   // The virtual table over `lignes`, its cursor and its module.
   struct Table;
-  struct Finaliser {
-    void operator()(sqlite3_stmt* s) const;
-  };
-  using Instruction = std::unique_ptr<sqlite3_stmt, Finaliser>;
 
   // Room for `taille` more bytes in the arena's last block, a new block when it lacks them.
   char* Place(size_t taille);
@@ -61,12 +56,9 @@ class MorceauxEnAttente {
   // Writes `texte` and its " [CD]" form; the form follows the text when it fits whole.
   void EcrireAvecCD(const QString& texte, Etendue& seul, Etendue& avecCD);
   int IndexType(const QString& type);
+  void Copier(const char* table);
   // The rows kept in memory go to the temporary table.
   void Deverser();
-  // Binds one row to `instruction` (the seven fields in table order, the CD bound already)
-  // and steps it; `typeLie` is the type bound last.
-  void Lier(sqlite3_stmt* instruction, const Ligne& ligne, int& typeLie);
-  Instruction Preparer(const char* sql) const;
   void Verifier(int code) const;
 
   BaseSqlite& base;
@@ -83,6 +75,5 @@ class MorceauxEnAttente {
   QString dernierType;
   int dernierIndexType = -1;
   bool deborde = false;
-  Instruction versTemporaire;
   QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };

@@ -131,6 +131,18 @@ QString Reste(const QString& cheminLecteur) {
 
 }  // namespace
 
+QString NatifDansDossier(const QString& dossierNatif, QStringView cheminLecteur) {
+  QStringView reste = cheminLecteur.mid(2);
+  while (reste.startsWith(QLatin1Char('\\'))) reste = reste.mid(1);
+  QString natif;
+  natif.reserve(dossierNatif.size() + reste.size());
+  natif += dossierNatif;
+  natif += reste;
+  for (qsizetype i = dossierNatif.size(); i < natif.size(); ++i)
+    if (natif[i] == QLatin1Char('\\')) natif[i] = QLatin1Char('/');
+  return natif;
+}
+
 ServiceLecteurs::ServiceLecteurs(const QString& cheminAppli) : cheminAppli(cheminAppli) {}
 
 const std::vector<Lecteur>& ServiceLecteurs::Lecteurs() {
@@ -153,10 +165,8 @@ QString ServiceLecteurs::CheminNatif(const QString& cheminLecteur) {
   if (lettre.isNull()) LeverErreurES(NomFichierIncorrect);
   const Lecteur& lecteur = Chercher(Table(), lettre);
   if (lecteur.Dossier.isEmpty()) LeverErreurES(DisqueNonPret);
-  QString reste = cheminLecteur.mid(2);
-  while (reste.startsWith(QLatin1Char('\\'))) reste.remove(0, 1);
-  const QString base = lecteur.Dossier.endsWith(QLatin1Char('/')) ? lecteur.Dossier : lecteur.Dossier + QLatin1Char('/');
-  return base + reste.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return NatifDansDossier(lecteur.Dossier.endsWith(QLatin1Char('/')) ? lecteur.Dossier : lecteur.Dossier + QLatin1Char('/'),
+                          cheminLecteur);
 }
 
 std::optional<QString> ServiceLecteurs::CheminLecteur(const QString& cheminNatif) {

@@ -37,6 +37,10 @@ struct DossierLecteur {
 // "<letter>: <cdrom|amovible|fixe|reseau> <native folder>" a line, '#' starts a comment), else
 // from the Linux system: C: is "/", the optical drives follow from D:, then the mounted file
 // systems below /media, /mnt and /run/media, whose letters are remembered in "Tunevault.lettres".
+// A drive-form path ("D:\Album\a.mp3") below its drive's native folder `dossierNatif`, which
+// ends with "/": the letter and the separators after it dropped, the others turned.
+QString NatifDansDossier(const QString& dossierNatif, QStringView cheminLecteur);
+
 class ServiceLecteurs {
  public:
   // cheminAppli: the native program directory, ending with the native separator.
