@@ -15,7 +15,7 @@
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
 #include "mainwindow/listemorceaux.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/comparaison.h"
 #include "platform/sqlite/requete.h"
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 // The extensions the floors' walks keep: the default formats, upper case, in Latin-1.
 inline QSet<QByteArray> ExtensionsDuPlancher() {

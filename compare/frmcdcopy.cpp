@@ -14,7 +14,7 @@
 #include "compare/arbredossiers.h"
 #include "core/demarrage.h"
 #include "core/reessai.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"

@@ -15,8 +15,8 @@
 #include "core/chemins.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
-#include "mainwindow/ecoute.h"
-#include "mainwindow/frminfotitre.h"
+#include "lecture/ecoute.h"
+#include "lecture/frminfotitre.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 

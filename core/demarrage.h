@@ -9,7 +9,7 @@
 
 #include "platform/lecteurs/lecteurs.h"
 #include "platform/sqlite/basesqlite.h"
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 class Utilisateur;
 

@@ -4,7 +4,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 // What the track list is asked to show: the choices of the main window.
 struct ChoixListe {

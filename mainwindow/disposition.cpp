@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/selecteurformats.h"
+#include "lecture/selecteurformats.h"
 
 namespace {
-
-QString Boite(int i) { return QStringLiteral("CheckFormat(%1)").arg(i); }
 
 // Items spread over a width with equal gaps between them and at both edges: n items, n + 1 gaps.
 void Repartir(Places& places, const QStringList& noms, double largeur) {
@@ -63,8 +61,8 @@ const Places& PlacesDeConception() {
              {"Label2", {32, 352, 19, 13}},        {"LabelLecteur", {180, 336, 37, 13}},
              {"CommandLecteurMoins", {224, 336, 33, 17}}, {"CommandLecteurPlus", {256, 336, 33, 17}},
              {"Label3", {304, 336, 56, 19}},       {"ComboRech", {376, 328, 249, 21}},
-             {"CommandExtMoins", {8, 408, 33, 17}}, {"CommandExtPlus", {600, 408, 33, 17}}};
-    for (int i = 0; i < NombreBoitesFormats; ++i) p.insert(Boite(i), QRect(48 + i * 55, 408, 49, 17));
+             {NomFlecheMoins, PlaceFlecheMoins},   {NomFlechePlus, PlaceFlechePlus}};
+    for (int i = 0; i < NombreBoitesFormats; ++i) p.insert(NomBoiteFormat(i), PlaceBoiteFormat(i));
     return p;
   }();
   return places;
@@ -95,9 +93,9 @@ Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, con
 
   d.Fleches = dernierFormat >= 10;
   QStringList rangee;
-  if (d.Fleches) rangee << QStringLiteral("CommandExtMoins");
-  for (int i = 0; i <= d.DerniereBoite; ++i) rangee << Boite(i);
-  if (d.Fleches) rangee << QStringLiteral("CommandExtPlus");
+  if (d.Fleches) rangee << NomFlecheMoins;
+  for (int i = 0; i <= d.DerniereBoite; ++i) rangee << NomBoiteFormat(i);
+  if (d.Fleches) rangee << NomFlechePlus;
   for (const QString& nom : rangee) p[nom].moveTop(bas + 72);
   Repartir(p, rangee, W);
 

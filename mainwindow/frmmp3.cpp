@@ -15,7 +15,7 @@
 #include "mainwindow/icones.h"
 #include "mainwindow/listecd.h"
 #include "mainwindow/listemorceaux.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "core/demarrage.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "settings/editionformats.h"
 #include "settings/frmextension.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
-#include "mainwindow/ecoute.h"
-#include "mainwindow/frminfotitre.h"
+#include "lecture/ecoute.h"
+#include "lecture/frminfotitre.h"
 #include "mainwindow/listemorceaux.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/erreursqlite.h"

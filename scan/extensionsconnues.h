@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 // The known extensions, for the walk, the cataloguing and the analysis of a new CD. An
 // extension holds no dot, so a path can end with "." and at most one of them: the text after

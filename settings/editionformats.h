@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 // What the extension window edits: the rows of its list, in code-point order, and the row
 // chosen in it. Every change writes the rows back into ExtFormat and DernierFormat; the

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/demarrage.h"
-#include "mainwindow/frminfotitre.h"
+#include "lecture/frminfotitre.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/etattest.h"
 #include "testsupport/playerenregistreur.h"

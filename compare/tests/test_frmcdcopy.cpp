@@ -10,7 +10,7 @@
 #include "compare/arbredossiers.h"
 #include "compare/frmcdcopy.h"
 #include "core/demarrage.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "scan/lecteurslist.h"
 #include "testsupport/controles.h"
 #include "testsupport/dossierprogramme.h"

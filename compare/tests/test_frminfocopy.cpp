@@ -16,7 +16,7 @@
 #include "core/catalogue.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
-#include "mainwindow/frminfotitre.h"
+#include "lecture/frminfotitre.h"
 #include "platform/formes/formes.h"
 #include "testsupport/bancresultats.h"
 #include "testsupport/cataloguetest.h"

@@ -11,7 +11,7 @@
 #include "compare/listeresultats.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
-#include "mainwindow/frminfotitre.h"
+#include "lecture/frminfotitre.h"
 #include "platform/formes/formes.h"
 #include "testsupport/bancresultats.h"
 #include "testsupport/controles.h"

@@ -19,7 +19,7 @@
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
 #include "mainwindow/listemorceaux.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"

@@ -12,7 +12,7 @@
 #include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
 #include "mainwindow/frmmp3.h"
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "settings/frmextension.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"

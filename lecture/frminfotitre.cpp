@@ -1,10 +1,10 @@
-#include "mainwindow/frminfotitre.h"
+#include "lecture/frminfotitre.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "mainwindow/ecoute.h"
+#include "lecture/ecoute.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 

@@ -1,37 +1,36 @@
-#include "mainwindow/selecteurformatsfenetre.h"
+#include "lecture/selecteurformatsfenetre.h"
 
 #include <QMouseEvent>
 
 #include "core/demarrage.h"
-#include "mainwindow/disposition.h"
 #include "platform/formes/nommer.h"
 
 namespace {
 const QString BulleFormat =
     QStringLiteral("(Dé)sélectionne ce format audio / clic gauche : ajoute-supprime / Clic droit : un seul-tous");
 
-QPushButton* Fleche(QWidget* fenetre, const char* nom, const char* legende, const char* bulle) {
+QPushButton* Fleche(QWidget* fenetre, const QString& nom, QRect place, const char* legende, const char* bulle) {
   auto* bouton = Nommer(new QPushButton(QString::fromLatin1(legende), fenetre), nom, bulle);
   QFont police = bouton->font();
   police.setBold(true);
   bouton->setFont(police);
-  bouton->setGeometry(PlacesDeConception().value(bouton->objectName()));
+  bouton->setGeometry(place);
   return bouton;
 }
 }  // namespace
 
 SelecteurFormats::SelecteurFormats(Etat& etat, QWidget* fenetre, int rangee)
     : QObject(fenetre), etat(etat), rangee(rangee) {
-  CommandExtMoins = Fleche(fenetre, "CommandExtMoins", "<",
+  CommandExtMoins = Fleche(fenetre, NomFlecheMoins, PlaceFlecheMoins, "<",
                            "Clic gauche : format précédent / Clic droit : premier format");
-  CommandExtPlus = Fleche(fenetre, "CommandExtPlus", ">",
+  CommandExtPlus = Fleche(fenetre, NomFlechePlus, PlaceFlechePlus, ">",
                           "Clic gauche : format suivant / Clic droit : dernier format");
   CommandExtMoins->setEnabled(false);
   for (int i = 0; i < NombreBoitesFormats; ++i) {
     auto* boite = new QCheckBox(fenetre);
-    boite->setObjectName(QStringLiteral("CheckFormat(%1)").arg(i));
+    boite->setObjectName(NomBoiteFormat(i));
     boite->setToolTip(BulleFormat);
-    boite->setGeometry(PlacesDeConception().value(boite->objectName()));
+    boite->setGeometry(PlaceBoiteFormat(i));
     boite->installEventFilter(this);
     connect(boite, &QCheckBox::clicked, this, [this, i] { CheckFormat_Click(i); });
     CheckFormat[i] = boite;

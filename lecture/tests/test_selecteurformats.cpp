@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "core/demarrage.h"
-#include "mainwindow/selecteurformats.h"
+#include "lecture/selecteurformats.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 #include <QStringList>
 

@@ -1,8 +1,10 @@
-#include "mainwindow/selecteurformats.h"
+#include "lecture/selecteurformats.h"
 
 #include <algorithm>
 
 #include "core/demarrage.h"
+
+QString NomBoiteFormat(int boite) { return QStringLiteral("CheckFormat(%1)").arg(boite); }
 
 std::vector<BoiteFormat> BoitesFormats(const Etat& etat, int rangee) {
   std::vector<BoiteFormat> boites;

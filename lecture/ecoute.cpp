@@ -1,4 +1,4 @@
-#include "mainwindow/ecoute.h"
+#include "lecture/ecoute.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "settings/tableformats.h"
+#include "core/tableformats.h"
 
 class TestTableFormats : public QObject {
   Q_OBJECT

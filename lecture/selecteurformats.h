@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -7,6 +8,15 @@ struct Etat;
 // The ten format boxes and their two arrows, shared by the main window (selection row 0)
 // and the copy window (row 1). Box i shows extension DecalageFormats + i.
 inline constexpr int NombreBoitesFormats = 10;
+
+// The controls' names, and their places as the main window is designed (pixels): the
+// arrows at both ends of the row, the boxes between them.
+QString NomBoiteFormat(int boite);
+inline const QString NomFlecheMoins = QStringLiteral("CommandExtMoins");
+inline const QString NomFlechePlus = QStringLiteral("CommandExtPlus");
+inline constexpr QRect PlaceFlecheMoins{8, 408, 33, 17};
+inline constexpr QRect PlaceFlechePlus{600, 408, 33, 17};
+inline constexpr QRect PlaceBoiteFormat(int boite) { return {48 + boite * 55, 408, 49, 17}; }
 
 struct BoiteFormat {
   QString Legende;

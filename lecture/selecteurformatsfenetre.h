@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "mainwindow/selecteurformats.h"
+#include "lecture/selecteurformats.h"
 
 struct Etat;
 
