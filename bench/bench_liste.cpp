@@ -11,11 +11,11 @@
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
-#include "platform/sqlite/requete.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
 #include "mainwindow/listemorceaux.h"
-#include "lecture/selecteurformatsfenetre.h"
+#include "platform/sqlite/requete.h"
 
 namespace {
 

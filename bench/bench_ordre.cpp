@@ -12,10 +12,10 @@
 #include "bench/lignesgenerees.h"
 #include "core/catalogue.h"
 #include "core/requeteliste.h"
+#include "core/tableformats.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/comparaison.h"
 #include "platform/sqlite/requete.h"
-#include "core/tableformats.h"
 
 namespace {
 

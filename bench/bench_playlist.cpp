@@ -12,9 +12,9 @@
 #include "bench/memoireprocessus.h"
 #include "core/demarrage.h"
 #include "core/requeteliste.h"
+#include "core/tableformats.h"
 #include "lecture/ecoute.h"
 #include "platform/lecteurs/lecteurs.h"
-#include "core/tableformats.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "compare/frminfocopy.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,17 +22,12 @@
 namespace {
 
 // The window's measures, in twips as its layout rules give them.
-constexpr int LargeurDessin = 8910, HauteurDessin = 6525;
-constexpr int LargeurMin = 9315, HauteurMin = 5730;
 constexpr int Marge = 300;
 constexpr int EcartTitreListe = 400;
 constexpr int EcartBoutons = 500;
 constexpr int BoutonsDepuisBas = 800;
 constexpr int EcartInfoBoutons = 20;
 constexpr int EcartListeInfo = 100;
-// The track information shown over this window leaves out the CD name, which the tracks of a
-// new CD do not have.
-constexpr int HauteurInfoTitre = 3200;
 
 // The status text holds four lines: "Copie de", the path, a blank line and the title.
 constexpr int LignesInfo = 4;
@@ -48,7 +42,7 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
       etat(etat) {
   setObjectName(QStringLiteral("FrmInfoCopy"));
   setWindowTitle(QStringLiteral("Copie de CD musical vers le disque dur"));
-  setMinimumSize(EnPixels(LargeurMin), EnPixels(HauteurMin));
+  setMinimumSize(EnPixels(LargeurMinResultats), EnPixels(HauteurMinResultats));
 
   LabelTitrelist =
       Nommer(new QLabel(QStringLiteral("Morceaux du CD  (Titres cochés = titres à copier)"), this), "LabelTitrelist");
@@ -86,24 +80,19 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
   ListInfocopy->installEventFilter(this);
   ListInfocopy->viewport()->installEventFilter(this);
 
-  resize(EnPixels(LargeurDessin), EnPixels(HauteurDessin));
+  resize(EnPixels(LargeurDessinResultats), EnPixels(HauteurDessinResultats));
   Form_Resize();
 }
 
 FrmInfoCopy::~FrmInfoCopy() = default;
 
 void FrmInfoCopy::Montrer() {
-  MontrerSelonGeometrie(*this, {etat.HauteurInfoCopie, etat.LargeurInfoCopie, etat.EtatInfoCopie},
-                        QSize(EnPixels(LargeurDessin), EnPixels(HauteurDessin)));
-  repaint();
+  MontrerSelonGeometrie(*this, {etat.HauteurInfoCopie, etat.LargeurInfoCopie, etat.EtatInfoCopie});
 }
 
 void FrmInfoCopy::Decharger() {
   if (infoTitre) infoTitre->close();
-  const GeometrieFenetre geometrie = LireGeometrie(*this);
-  etat.EtatInfoCopie = geometrie.EtatFenetre;
-  etat.HauteurInfoCopie = geometrie.Hauteur;
-  etat.LargeurInfoCopie = geometrie.Largeur;
+  EnregistrerGeometrie(*this, {etat.HauteurInfoCopie, etat.LargeurInfoCopie, etat.EtatInfoCopie});
   hide();
 }
 
@@ -118,8 +107,8 @@ void FrmInfoCopy::resizeEvent(QResizeEvent* evenement) {
 }
 
 void FrmInfoCopy::Form_Resize() {
-  const double largeur = std::max(width() * TwipsParPixel, LargeurMin);
-  const double hauteur = std::max(height() * TwipsParPixel, HauteurMin);
+  const double largeur = std::max(width() * TwipsParPixel, LargeurMinResultats);
+  const double hauteur = std::max(height() * TwipsParPixel, HauteurMinResultats);
   const int gauche = EnPixels(Marge);
   const int largeurInterieure = EnPixels(largeur - 2 * Marge);
   LabelTitrelist->move(EnPixels((largeur - LabelTitrelist->width() * TwipsParPixel) / 2), EnPixels(Marge));
@@ -141,8 +130,7 @@ void FrmInfoCopy::Form_Resize() {
 }
 
 void FrmInfoCopy::MontrerTexte(const QString& texte) {
-  // CR LF is one line break on the label, as on the system the summaries were written for.
-  LabelInfoCopy->setText(QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  LabelInfoCopy->setText(TexteResultats(texte));
   LabelInfoCopy->repaint();
 }
 
@@ -174,21 +162,13 @@ void FrmInfoCopy::ActualiserCommandCopier() {
 
 void FrmInfoCopy::CommandCopier_Click() {
   etat.CopieDemandee = 1;
-  if (attente) attente->quit();
+  attente.Finir();
 }
 
 void FrmInfoCopy::ComAnnuleCopie_Click() {
   // A copy under way reads the flag at its next progress point, inside a large file too.
   etat.Abandon = 1;
-  if (attente) attente->quit();
-}
-
-void FrmInfoCopy::AttendreBouton() {
-  if (etat.Abandon == 1) return;
-  QEventLoop boucle;
-  attente = &boucle;
-  boucle.exec();
-  attente = nullptr;
+  attente.Finir();
 }
 
 void FrmInfoCopy::Executer(Utilisateur& u) {
@@ -215,7 +195,7 @@ void FrmInfoCopy::Executer(Utilisateur& u) {
   // With no track found there is nothing to copy: straight to the closing state.
   if (etat.NbMorceaux != 0) {
     ActualiserCommandCopier();
-    AttendreBouton();
+    attente.Attendre(etat);
     if (etat.Abandon == 1) return;
     Copier(u);
     // A cancelled copy shows no end summary and no closing state.
@@ -244,7 +224,7 @@ void FrmInfoCopy::Terminer() {
   ComAnnuleCopie->setDefault(true);
   ComAnnuleCopie->setEnabled(true);
   ListInfocopy->setEnabled(true);
-  AttendreBouton();
+  attente.Attendre(etat);
 }
 
 bool FrmInfoCopy::eventFilter(QObject* objet, QEvent* evenement) {
@@ -282,7 +262,7 @@ void FrmInfoCopy::ListInfocopy_MouseDown(QPoint position) {
   etat.OrigineInfoTitre = 2;
   if (!infoTitre) infoTitre = new FrmInfoTitre(this);
   infoTitre->Afficher({morceau.Titre, CheminReel(morceau.Chemin, etat.LecteurCD), FormaterTaille(double(morceau.Taille)), {}},
-                      *this, HauteurInfoTitre);
+                      *this, HauteurInfoResultat);
 }
 
 void FrmInfoCopy::ListInfocopy_MouseMove(QPoint position) {

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "compare/analysecd.h"
+#include "compare/attenteresultats.h"
 
 struct Etat;
 class FrmInfoTitre;
 class ListeResultats;
-class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -63,8 +63,6 @@ class FrmInfoCopy : public QDialog, public ReceveurAnalyse {
   void MontrerTexte(const QString& texte);
   void CommandCopier_Click();
   void ComAnnuleCopie_Click();
-  // Runs the event loop until a button ends it (no loop runs when Abandon is already 1).
-  void AttendreBouton();
   void Copier(Utilisateur& utilisateur);
   // The closing state: "OK", the list usable again, until the button is pressed.
   void Terminer();
@@ -74,7 +72,7 @@ class FrmInfoCopy : public QDialog, public ReceveurAnalyse {
 
   Etat& etat;
   Utilisateur* utilisateur = nullptr;  // while Executer runs
-  QEventLoop* attente = nullptr;       // while a wait for the buttons runs
+  AttenteBouton attente;
   bool analyseFinie = false;
   bool copieEnCours = false;
   bool fermeture = false;  // the closing state: the button reads "OK"

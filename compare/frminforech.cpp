@@ -1,7 +1,6 @@
 #include "compare/frminforech.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,13 +18,8 @@
 
 namespace {
 
-// Inner design size and the smallest outer size, in twips.
-constexpr int LargeurDessin = 8910, HauteurDessin = 6525;
-constexpr int LargeurMin = 9315, HauteurMin = 5730;
 constexpr int LargeurBouton = 1215, HauteurBouton = 375;
 constexpr int LargeurBarre = 2250;
-// The information of a result leaves out the CD-name heading and value.
-constexpr int HauteurInfoTitre = 3200;
 
 void Placer(QWidget* controle, int gauche, int haut, int largeur, int hauteur) {
   controle->setGeometry(EnPixels(gauche), EnPixels(haut), std::max(0, EnPixels(largeur)), std::max(0, EnPixels(hauteur)));
@@ -64,46 +58,32 @@ FrmInfoRech::FrmInfoRech(Etat& etat, Utilisateur& utilisateur, const QWidget& li
     ConnecterListe(liste);
   }
   connect(CommandOkannul, &QPushButton::clicked, this, &FrmInfoRech::CommandOkannul_Click);
-  resize(EnPixels(LargeurDessin), EnPixels(HauteurDessin));
+  resize(EnPixels(LargeurDessinResultats), EnPixels(HauteurDessinResultats));
 }
 
 FrmInfoRech::~FrmInfoRech() = default;
 
 void FrmInfoRech::Montrer() {
-  MontrerSelonGeometrie(*this, {etat.HauteurInfoRech, etat.LargeurInfoRech, etat.EtatInfoRech},
-                        QSize(EnPixels(LargeurDessin), EnPixels(HauteurDessin)));
-  repaint();
+  MontrerSelonGeometrie(*this, {etat.HauteurInfoRech, etat.LargeurInfoRech, etat.EtatInfoRech});
 }
 
 void FrmInfoRech::EnregistrerGeometrie() {
-  const GeometrieFenetre lue = LireGeometrie(*this);
-  etat.EtatInfoRech = lue.EtatFenetre;
-  etat.HauteurInfoRech = lue.Hauteur;
-  etat.LargeurInfoRech = lue.Largeur;
+  ::EnregistrerGeometrie(*this, {etat.HauteurInfoRech, etat.LargeurInfoRech, etat.EtatInfoRech});
 }
 
 void FrmInfoRech::MontrerResume(const QString& resume) {
   BarreProgression->hide();
-  // CR LF is one line break on the label, as on the system the summary was written for.
-  QString texte = resume;
-  texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Label2->setText(texte);
+  Label2->setText(TexteResultats(resume));
   CommandOkannul->setText(QStringLiteral("OK"));
   CommandOkannul->setDefault(true);
   resultats = true;
 }
 
-void FrmInfoRech::AttendreFin() {
-  if (etat.Abandon == 1) return;
-  QEventLoop boucle;
-  attente = &boucle;
-  boucle.exec();
-  attente = nullptr;
-}
+void FrmInfoRech::AttendreFin() { attente.Attendre(etat); }
 
 void FrmInfoRech::CommandOkannul_Click() {
   etat.Abandon = 1;
-  if (attente) attente->quit();
+  attente.Finir();
 }
 
 // Escape: the button while it reads "Annuler"; nothing once it is "OK".
@@ -121,7 +101,7 @@ void FrmInfoRech::resizeEvent(QResizeEvent* evenement) {
 void FrmInfoRech::Form_Resize() {
   // The smallest size is the window's outer size, frame included.
   const QSize cadre = frameGeometry().size() - size();
-  setMinimumSize(QSize(EnPixels(LargeurMin), EnPixels(HauteurMin)) - cadre);
+  setMinimumSize(QSize(EnPixels(LargeurMinResultats), EnPixels(HauteurMinResultats)) - cadre);
   const int w = width() * TwipsParPixel, h = height() * TwipsParPixel;
   // Label2 holds four lines: the summary's three and the blank one between.
   const int hauteurLabel2 = (4 * Label2->fontMetrics().lineSpacing() + 2) * TwipsParPixel;
@@ -152,7 +132,9 @@ void FrmInfoRech::ConnecterListe(ListeResultats* liste) {
   liste->Appui = [this, liste](Qt::MouseButton bouton) { List_MouseDown(liste, bouton); };
   liste->Relache = [this](Qt::MouseButton) { List_MouseUp(); };
   liste->Clic = [this, liste](int ligne) { List_Click(liste, ligne); };
-  liste->DoubleClic = [this, liste] { List_DblClick(liste); };
+  liste->DoubleClic = [this, liste](Qt::MouseButton bouton) {
+    if (bouton == Qt::LeftButton) List_DblClick(liste);
+  };
 }
 
 void FrmInfoRech::List_MouseDown(ListeResultats* liste, Qt::MouseButton bouton) {
@@ -165,7 +147,7 @@ void FrmInfoRech::List_MouseDown(ListeResultats* liste, Qt::MouseButton bouton) 
   etat.OrigineInfoTitre = 1;
   if (!infoTitre) infoTitre = new FrmInfoTitre(this);
   infoTitre->Afficher({morceau.Titre, CheminReel(morceau.Chemin, etat.LecteurCD), etat.TexteTaille, QString()}, *this,
-                      HauteurInfoTitre);
+                      HauteurInfoResultat);
 }
 
 void FrmInfoRech::List_MouseUp() {

@@ -4,11 +4,11 @@
 #include <array>
 
 #include "compare/analysecd.h"
+#include "compare/attenteresultats.h"
 
 struct Etat;
 class FrmInfoTitre;
 class ListeResultats;
-class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -63,6 +63,6 @@ class FrmInfoRech : public QDialog, public ReceveurAnalyse {
   bool resultats = false;
   // A playlist being written lets events run: the lists wait for it.
   bool ecouteEnCours = false;
-  QEventLoop* attente = nullptr;
+  AttenteBouton attente;
   FrmInfoTitre* infoTitre = nullptr;
 };

@@ -4,15 +4,23 @@
 
 class QWidget;
 
-// Where a result window of a new CD opens, as the settings file keeps it: its outer size in
-// twips (0: the design size) and its state (0 normal, 1 minimised, 2 maximised).
+// The result windows of a new CD share their design measures, in twips.
+inline constexpr int LargeurDessinResultats = 8910, HauteurDessinResultats = 6525;
+inline constexpr int LargeurMinResultats = 9315, HauteurMinResultats = 5730;
+// The information of a result leaves out the CD name, which the tracks of a new CD do not have.
+inline constexpr int HauteurInfoResultat = 3200;
+
+// Where a result window opens, as the settings file keeps it: its outer size in twips (0: the
+// design size) and its state (0 normal, 1 minimised, 2 maximised), the program-wide fields.
 struct GeometrieFenetre {
-  int32_t Hauteur = 0, Largeur = 0, EtatFenetre = 0;
+  int32_t& Hauteur;
+  int32_t& Largeur;
+  int32_t& EtatFenetre;
 };
 
 // Gives the window its saved size and shows it in its saved state. A window saved minimised
 // opens normal: hidden in the task bar, the user could not find the running analysis.
-void MontrerSelonGeometrie(QWidget& fenetre, const GeometrieFenetre& geometrie, QSize interieurDessin);
-// What is saved when the window closes: its state, and the outer size of its normal
-// geometry (what a minimised or maximised window comes back to), in whole twips.
-GeometrieFenetre LireGeometrie(const QWidget& fenetre);
+void MontrerSelonGeometrie(QWidget& fenetre, const GeometrieFenetre& geometrie);
+// Saves what the window comes back to: its state, and the outer size of its normal geometry
+// (what a minimised or maximised window comes back to), in whole twips.
+void EnregistrerGeometrie(const QWidget& fenetre, const GeometrieFenetre& geometrie);

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/tableformats.h"
 #include "platform/lecteurs/lecteurs.h"
 #include "platform/sqlite/basesqlite.h"
-#include "core/tableformats.h"
 
 class Utilisateur;
 

@@ -8,6 +8,7 @@
 
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "mainwindow/actualiserliste.h"
 #include "mainwindow/barrereglage.h"
 #include "mainwindow/disposition.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/icones.h"
 #include "mainwindow/listecd.h"
 #include "mainwindow/listemorceaux.h"
-#include "lecture/selecteurformatsfenetre.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
@@ -96,6 +96,27 @@ FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
 }
 
 FrmMP3::~FrmMP3() = default;
+
+void FrmMP3::ConfierUtilisateur(QWidget& fenetre, QLabel* texte, QProgressBar* barre,
+                                const QList<QWidget*>& occupees) {
+  utilisateur.ChoisirProprietaire(&fenetre);
+  utilisateur.ChoisirProgression(texte, barre);
+  utilisateur.ChoisirFenetresOccupees(occupees);
+}
+
+void FrmMP3::FinirProgression() {
+  utilisateur.Terminer();
+  utilisateur.ChoisirProgression(nullptr, nullptr);
+  utilisateur.ChoisirFenetresOccupees({});
+}
+
+void FrmMP3::ReprendreUtilisateur() {
+  FinirProgression();
+  utilisateur.ChoisirBoutonAttente(nullptr);
+  utilisateur.ChoisirFenetreNomLong({});
+  utilisateur.ChoisirFenetreNomExistant({});
+  utilisateur.ChoisirProprietaire(this);
+}
 
 void FrmMP3::CreerControles(QWidget* centre) {
   QFont gras = font();

@@ -23,6 +23,8 @@ class ListeMorceaux;
 class ModeleMorceaux;
 class SelecteurFormats;
 class QAction;
+class QLabel;
+class QProgressBar;
 class QMenu;
 
 // The main window: the list of CD names, the track list, the picture buttons, the display
@@ -73,6 +75,14 @@ class FrmMP3 : public QMainWindow {
   void RescannerCD();
   // Runs CataloguerCD with this window's user side; the new-CD window shows the progress.
   void LancerCatalogue(FrmNouveauCD& fenetre);
+  // A window of a long operation answers for the program: the boxes over it, the progress on
+  // its label and bar, the busy pointer over `occupees` while a walk runs.
+  void ConfierUtilisateur(QWidget& fenetre, QLabel* texte, QProgressBar* barre, const QList<QWidget*>& occupees);
+  // The operation is over: no progress and no busy pointer any more; the boxes stay over
+  // the window.
+  void FinirProgression();
+  // The window is gone: the boxes come back over this window, and nothing of it is asked.
+  void ReprendreUtilisateur();
   // Selects the CD row of this name, from the second row on, as a click would.
   void ChoisirCD(const QString& nom);
   void RemettreLabel2();

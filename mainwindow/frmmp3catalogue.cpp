@@ -132,9 +132,7 @@ void FrmMP3::RescannerCD() {
 }
 
 void FrmMP3::LancerCatalogue(FrmNouveauCD& fenetre) {
-  utilisateur.ChoisirProprietaire(&fenetre);
-  utilisateur.ChoisirProgression(fenetre.LabelPatientez, fenetre.BarreProgression);
-  utilisateur.ChoisirFenetresOccupees({&fenetre, this});
+  ConfierUtilisateur(fenetre, fenetre.LabelPatientez, fenetre.BarreProgression, {&fenetre, this});
   // A wait for another program's write can be given up with the window's own cancel button.
   utilisateur.ChoisirBoutonAttente(fenetre.CommandNouveauAnnuler);
   utilisateur.ChoisirFenetreNomLong([this, &fenetre](const QString& chemin, const QString& prefixe,
@@ -156,12 +154,7 @@ void FrmMP3::LancerCatalogue(FrmNouveauCD& fenetre) {
     MontrerErreur(&fenetre, erreur.Message);
   }
   if (etat.Abandon != 1) SignalerNomsIllisibles(etat, &fenetre);
-  utilisateur.Terminer();
-  utilisateur.ChoisirBoutonAttente(nullptr);
-  utilisateur.ChoisirFenetreNomLong({});
-  utilisateur.ChoisirProgression(nullptr, nullptr);
-  utilisateur.ChoisirFenetresOccupees({});
-  utilisateur.ChoisirProprietaire(this);
+  ReprendreUtilisateur();
 }
 
 void FrmMP3::ChoisirCD(const QString& nom) {

@@ -28,19 +28,13 @@ void FrmMP3::menucopierCD_Click() {
   {
     FrmInfoCopy copie(etat, *List1);
     copie.Montrer();
-    utilisateur.ChoisirProprietaire(&copie);
-    utilisateur.ChoisirProgression(copie.LabelInfoCopy, copie.BarreProgression);
-    utilisateur.ChoisirFenetresOccupees({&copie});
+    ConfierUtilisateur(copie, copie.LabelInfoCopy, copie.BarreProgression, {&copie});
     utilisateur.ChoisirFenetreNomExistant(
         [&copie](const QString& ancien, const QString& propose) { return DemanderNomExistant(copie, ancien, propose); });
     // The walk's busy pointer ends with the analysis, whatever its last progress was.
     connect(&copie, &FrmInfoCopy::AnalyseFinie, this, [this] { utilisateur.Terminer(); });
     copie.Executer(utilisateur);
-    utilisateur.ChoisirFenetreNomExistant({});
-    utilisateur.ChoisirProgression(nullptr, nullptr);
-    utilisateur.Terminer();
-    utilisateur.ChoisirFenetresOccupees({});
-    utilisateur.ChoisirProprietaire(this);
+    ReprendreUtilisateur();
     copie.Decharger();
   }
   // Only a CD-ROM source becomes the program's CD-ROM drive.

@@ -34,7 +34,7 @@ class RefusFermeture : public QObject {
 void FrmMP3::ConnecterMorceaux() {
   DBList2->Appui = [this](Qt::MouseButton bouton) { DBList2_MouseDown(bouton); };
   DBList2->Relache = [this](Qt::MouseButton) { DBList2_MouseUp(); };
-  DBList2->Clic = [this] { EcouterTitre(); };
+  DBList2->Clic = [this](int) { EcouterTitre(); };
   DBList2->DoubleClic = [this](Qt::MouseButton) { EcouterTous(); };
   utilisateur.ChoisirFenetrePlayers([this] { return menuChemin_Click(); });
   installEventFilter(new RefusFermeture(this, ecouteEnCours));

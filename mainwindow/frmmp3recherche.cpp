@@ -32,20 +32,16 @@ void FrmMP3::menuRechCD_Click() {
     FrmInfoRech resultats(etat, utilisateur, *List1);
     resultats.Montrer();
     etat.ModeAnalyse = ModeRecherche;
-    utilisateur.ChoisirProprietaire(&resultats);
-    utilisateur.ChoisirProgression(resultats.Label2, resultats.BarreProgression);
-    utilisateur.ChoisirFenetresOccupees({&resultats});
+    ConfierUtilisateur(resultats, resultats.Label2, resultats.BarreProgression, {&resultats});
     const QString resume = AnalyserCD(etat, utilisateur, resultats);
     // From here Label2 keeps the summary, and the window its pointer: a playlist written
     // from the lists shows no progress of its own.
-    utilisateur.ChoisirProgression(nullptr, nullptr);
-    utilisateur.ChoisirFenetresOccupees({});
-    utilisateur.Terminer();
+    FinirProgression();
     if (etat.Abandon != 1) {
       resultats.MontrerResume(resume);
       resultats.AttendreFin();
     }
-    utilisateur.ChoisirProprietaire(this);
+    ReprendreUtilisateur();
     resultats.EnregistrerGeometrie();
   }
   // Only a searched CD-ROM drive becomes the program's.

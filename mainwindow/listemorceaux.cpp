@@ -2,10 +2,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QScrollBar>
 
-ListeMorceaux::ListeMorceaux(QWidget* parent) : QTableView(parent) {
+ListeMorceaux::ListeMorceaux(QWidget* parent) : SourisListe<QTableView>(parent) {
   horizontalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->hide();
@@ -72,42 +71,4 @@ void ListeMorceaux::AjusterColonne() {
   if (!model() || model()->columnCount() == 0) return;
   const int largeur = std::max(plusLarge, viewport()->width());
   if (columnWidth(0) != largeur) setColumnWidth(0, largeur);
-}
-
-void ListeMorceaux::mousePressEvent(QMouseEvent* evenement) {
-  if (evenement->button() == Qt::LeftButton) {
-    QTableView::mousePressEvent(evenement);
-    ligneAppuiGauche = indexAt(evenement->position().toPoint());
-    clicEnCours = ligneAppuiGauche.isValid();
-  } else {
-    // The other buttons keep the selection.
-    evenement->accept();
-  }
-  if (Appui) Appui(evenement->button());
-}
-
-void ListeMorceaux::mouseMoveEvent(QMouseEvent* evenement) {
-  if (evenement->buttons() != Qt::NoButton) {
-    evenement->accept();
-    return;
-  }
-  QTableView::mouseMoveEvent(evenement);
-}
-
-void ListeMorceaux::mouseReleaseEvent(QMouseEvent* evenement) {
-  const bool gauche = evenement->button() == Qt::LeftButton;
-  if (gauche) QTableView::mouseReleaseEvent(evenement);
-  else evenement->accept();
-  const bool clic = gauche && clicEnCours && ligneAppuiGauche.isValid() &&
-                    indexAt(evenement->position().toPoint()) == QModelIndex(ligneAppuiGauche);
-  if (gauche) clicEnCours = false;
-  if (Relache) Relache(evenement->button());
-  if (clic && Clic) Clic();
-}
-
-void ListeMorceaux::mouseDoubleClickEvent(QMouseEvent* evenement) {
-  evenement->accept();
-  clicEnCours = false;
-  if ((evenement->button() == Qt::LeftButton || evenement->button() == Qt::RightButton) && DoubleClic)
-    DoubleClic(evenement->button());
 }

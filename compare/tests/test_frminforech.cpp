@@ -13,11 +13,11 @@
 #include "core/formatertaille.h"
 #include "lecture/frminfotitre.h"
 #include "platform/formes/formes.h"
+#include "testsupport/appelsplayer.h"
 #include "testsupport/bancresultats.h"
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
-#include "testsupport/appelsplayer.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "mainwindow/barrereglage.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
 #include "mainwindow/listemorceaux.h"
-#include "lecture/selecteurformatsfenetre.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"

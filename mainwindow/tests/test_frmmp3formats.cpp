@@ -11,14 +11,14 @@
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
-#include "mainwindow/frmmp3.h"
 #include "lecture/selecteurformatsfenetre.h"
+#include "mainwindow/frmmp3.h"
 #include "settings/frmextension.h"
 #include "testsupport/cataloguetest.h"
+#include "testsupport/centrage.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
-#include "testsupport/centrage.h"
 
 namespace {
 

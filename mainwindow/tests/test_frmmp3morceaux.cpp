@@ -13,16 +13,16 @@
 #include "core/formatertaille.h"
 #include "core/modelemorceaux.h"
 #include "lecture/frminfotitre.h"
+#include "lecture/selecteurformatsfenetre.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
 #include "mainwindow/listemorceaux.h"
-#include "lecture/selecteurformatsfenetre.h"
+#include "testsupport/appelsplayer.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
-#include "testsupport/programmefenetre.h"
 #include "testsupport/playerenregistreur.h"
+#include "testsupport/programmefenetre.h"
 #include "testsupport/quandmodale.h"
-#include "testsupport/appelsplayer.h"
 
 namespace {
 

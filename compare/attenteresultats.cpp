@@ -1,0 +1,21 @@
+#include "compare/attenteresultats.h"
+
+#include <QEventLoop>
+
+#include "core/demarrage.h"
+
+void AttenteBouton::Attendre(const Etat& etat) {
+  if (etat.Abandon == 1) return;
+  QEventLoop attente;
+  boucle = &attente;
+  attente.exec();
+  boucle = nullptr;
+}
+
+void AttenteBouton::Finir() {
+  if (boucle) boucle->quit();
+}
+
+QString TexteResultats(const QString& texte) {
+  return QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
