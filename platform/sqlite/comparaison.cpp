@@ -210,19 +210,26 @@ void FonctionContient(sqlite3_context* contexte, int, sqlite3_value** arguments)
   }
 }
 
-}  // namespace
-
-void PlierCasse(std::string_view texte, std::string& plie) {
-  // Most titles are plain ASCII: they are lowered in place, byte for byte.
-  plie.resize(texte.size());
+// Most titles are plain ASCII: their leading ASCII bytes are lowered in place, byte for
+// byte, into `sortie`, which then holds just them. Returns where the first other byte stands
+// (the size of the text when there is none).
+size_t MinusculesAscii(std::string_view texte, std::string& sortie) {
+  sortie.resize(texte.size());
   size_t i = 0;
   for (; i < texte.size(); ++i) {
     const auto octet = static_cast<unsigned char>(texte[i]);
     if (octet >= 0x80) break;
-    plie[i] = static_cast<char>((octet >= 'A' && octet <= 'Z') ? octet + 32 : octet);
+    sortie[i] = static_cast<char>((octet >= 'A' && octet <= 'Z') ? octet + 32 : octet);
   }
+  if (i != texte.size()) sortie.resize(i);
+  return i;
+}
+
+}  // namespace
+
+void PlierCasse(std::string_view texte, std::string& plie) {
+  size_t i = MinusculesAscii(texte, plie);
   if (i == texte.size()) return;
-  plie.resize(i);
   while (i < texte.size()) {
     const auto octet = static_cast<unsigned char>(texte[i]);
     if (octet < 0x80) {
@@ -238,16 +245,8 @@ void PlierCasse(std::string_view texte, std::string& plie) {
 }
 
 void FormeDeBase(std::string_view texte, std::string& forme) {
-  // Most titles are plain ASCII: they are lowered in place, byte for byte.
-  forme.resize(texte.size());
-  size_t i = 0;
-  for (; i < texte.size(); ++i) {
-    const auto octet = static_cast<unsigned char>(texte[i]);
-    if (octet >= 0x80) break;
-    forme[i] = static_cast<char>((octet >= 'A' && octet <= 'Z') ? octet + 32 : octet);
-  }
+  const size_t i = MinusculesAscii(texte, forme);
   if (i == texte.size()) return;
-  forme.resize(i);
   FluxDeBase flux(texte.substr(i));
   for (char32_t code; flux.Suivant(code);) {
     if (code < 0x80) forme += static_cast<char>(code);
