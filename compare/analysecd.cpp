@@ -1,6 +1,5 @@
 #include "compare/analysecd.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "compare/listeanalyse.h"
 #include "compare/questioncatalogue.h"
 #include "compare/requetesanalyse.h"
+#include "core/avancement.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
 #include "core/morceau.h"
@@ -24,41 +24,6 @@
 namespace {
 
 const QString TexteFiltrage = QStringLiteral("Filtrage des morceaux en cours...");
-
-// The progress of one phase: the text is rewritten when the whole percentage changes, and
-// the user is called at least every 50 ms meanwhile so the window keeps painting.
-class Avancement {
- public:
-  Avancement(Etat& etat, Utilisateur& utilisateur, const QString& debut)
-      : etat(etat), utilisateur(utilisateur), debut(debut), texte(debut + QStringLiteral(" 0%")) {
-    rythme.start();
-  }
-  // `faits` of `total` done; false once the user cancelled.
-  bool Avancer(qint64 faits, qint64 total) {
-    const int pourcentage = total > 0 ? int(faits * 100 / total) : 0;
-    if (pourcentage != dernier) {
-      dernier = pourcentage;
-      texte = debut + QLatin1Char(' ') + QString::number(pourcentage) + QLatin1Char('%');
-      Signaler();
-    } else if (rythme.elapsed() >= 50) {
-      Signaler();
-    }
-    return etat.Abandon != 1;
-  }
-
- private:
-  void Signaler() {
-    utilisateur.Progression(texte, dernier);
-    rythme.restart();
-  }
-
-  Etat& etat;
-  Utilisateur& utilisateur;
-  const QString debut;
-  QString texte;
-  int dernier = 0;
-  QElapsedTimer rythme;
-};
 
 // The list file goes as soon as the titles are read, or when the analysis stops.
 class FichierListeTemporaire {
@@ -85,7 +50,7 @@ bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
   const auto lu = AvecReessai(etat, utilisateur, [&] {
     liste.Vider();
     etat.NbMorceaux = 0;
-    Avancement avancement(etat, utilisateur, TexteAnalyse);
+    Avancement avancement(etat.Abandon, utilisateur, TexteAvancement(TexteAnalyse, 0), 0, TexteAnalyse);
     qint64 lignes = 0;
     const int type = etat.Fso->LecteurParNom(racine.left(2)).Type;
     const auto recevoir = [&](const QString& chemin, const TitreEtTaille& titre) {
@@ -95,10 +60,10 @@ bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
         liste.Ajouter({CouperTitre(titre.TitreLu), chemin, titre.TailleLue});
         ++etat.NbMorceaux;
       }
-      return avancement.Avancer(lignes, etat.NbFichiers);
+      return avancement.Avancer(PourcentageFait(lignes, etat.NbFichiers));
     };
     // A slow file keeps the window painting, and Cancel answered, while it is read.
-    const auto patienter = [&] { return avancement.Avancer(lignes, etat.NbFichiers); };
+    const auto patienter = [&] { return avancement.Avancer(PourcentageFait(lignes, etat.NbFichiers)); };
     LireTitresListe(*etat.Fso, fichierListe.Chemin(), racine, type, recevoir, patienter);
   });
   return lu && etat.Abandon != 1;
@@ -227,7 +192,7 @@ QString AnalyserCD(Etat& etat, Utilisateur& utilisateur, ReceveurAnalyse& receve
   ListeAnalyse liste;
   if (!LireCD(etat, utilisateur, liste)) return {};
   // The window keeps painting while a large CD is sorted.
-  const QString texteTri = TexteAnalyse + QStringLiteral(" 100%");
+  const QString texteTri = TexteAvancement(TexteAnalyse, 100);
   if (!liste.Trier([&] {
         utilisateur.Progression(texteTri, 100);
         return etat.Abandon != 1;
@@ -240,7 +205,7 @@ QString AnalyserCD(Etat& etat, Utilisateur& utilisateur, ReceveurAnalyse& receve
   const qint64 total = liste.Nombre();
   qint64 m1 = 0, m2 = 0;
   etat.NbMorceaux = 0;
-  Avancement avancement(etat, utilisateur, TexteFiltrage);
+  Avancement avancement(etat.Abandon, utilisateur, TexteAvancement(TexteFiltrage, 0), 0, TexteFiltrage);
   for (qsizetype i = 0; i < liste.Nombre(); ++i) {
     const MorceauAnalyse& morceau = liste[i];
     if (recherche) {
@@ -261,7 +226,7 @@ QString AnalyserCD(Etat& etat, Utilisateur& utilisateur, ReceveurAnalyse& receve
       }
       receveur.MorceauCopie(morceau, *decision);
     }
-    if (!avancement.Avancer(etat.NbMorceaux, total)) return {};
+    if (!avancement.Avancer(PourcentageFait(etat.NbMorceaux, total))) return {};
   }
 
   etat.AnalyseTerminee = 1;

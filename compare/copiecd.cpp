@@ -1,9 +1,9 @@
 #include "compare/copiecd.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/avancement.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
 #include "core/reessai.h"
@@ -74,21 +74,12 @@ IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorc
       case ChoixNom::Arreter: return IssueMorceau::Arrete;
       case ChoixNom::Libre: break;
     }
-    int dernierPourcentage = Pourcentage(octetsFinis);
-    utilisateur.Progression(texte, dernierPourcentage);
-    if (etat.Abandon == 1) return IssueMorceau::Abandonne;
-    QElapsedTimer depuis;
-    depuis.start();
+    Avancement avancement(etat.Abandon, utilisateur, texte, Pourcentage(octetsFinis), {}, IntervalleProgression);
+    if (!avancement.Signaler()) return IssueMorceau::Abandonne;
     qint64 copies = 0;
     const auto suivi = [&](qint64 fait) {
       copies = fait;
-      const int pourcentage = Pourcentage(octetsFinis + fait);
-      if (pourcentage != dernierPourcentage || depuis.elapsed() >= IntervalleProgression) {
-        utilisateur.Progression(texte, pourcentage);
-        dernierPourcentage = pourcentage;
-        depuis.restart();
-      }
-      return etat.Abandon != 1;
+      return avancement.Avancer(Pourcentage(octetsFinis + fait));
     };
     switch (CopierFichierNatif(source, JoindreNatif(dossierNatif, etat.NomFichierCopie), suivi)) {
       case IssueCopie::Copiee:

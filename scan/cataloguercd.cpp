@@ -1,9 +1,9 @@
 #include "scan/cataloguercd.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <optional>
 
+#include "core/avancement.h"
 #include "core/catalogue.h"
 #include "core/chemins.h"
 #include "core/demarrage.h"
@@ -83,7 +83,7 @@ class Analyse {
   // The native path of a listed path, from the drive's folder (NatifDansDossier), without
   // looking the drive up again for every file.
   std::optional<QString> Natif(const QString& chemin) const;
-  // The percentage, and a call every ~50 ms so the window keeps painting. False on a cancel.
+  // The percentage, paced so the window keeps painting. False on a cancel.
   bool Avancer();
 
   Etat& etat;
@@ -97,9 +97,7 @@ class Analyse {
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
-  int dernierPourcentage = 0;
-  QString texte = TexteLecture;
-  QElapsedTimer rythme;
+  Avancement avancement{etat.Abandon, utilisateur, TexteLecture, -1, TexteAnalyse};
 };
 
 // The titles are read by the workers, ahead of the rows; everything else (the native paths,
@@ -107,7 +105,7 @@ class Analyse {
 bool Analyse::LireListe(const QString& fichierListe) {
   LignesListe lignes(fichierListe, racine);
   total = etat.NbFichiers;
-  rythme.start();
+  avancement.Repartir();
   const auto source = [&](LectureParallele::Demande& demande) {
     if (!lignes.Suivante(demande.Chemin)) return false;
     demande.Natif = Natif(demande.Chemin);
@@ -123,12 +121,12 @@ bool Analyse::LireListe(const QString& fichierListe) {
 // text, and its folder errors are asked here whenever this thread waits.
 bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
   utilisateur.Progression(TexteLecture, -1);
-  rythme.start();
+  avancement.Repartir();
   using Offre = LectureParallele::Offre;
   // While titles are being read, a walk that has nothing yet lets their rows be stored.
   const LectureParallele::SourceEnCours source = [&](LectureParallele::Demande& demande, bool attendre) {
     for (;;) {
-      const int attente = attendre ? std::max(1, 50 - int(rythme.elapsed())) : 0;
+      const int attente = attendre ? int(std::max<qint64>(1, avancement.Reste())) : 0;
       switch (parcours.Suivant(demande.Chemin, utilisateur, attente)) {
         case ParcoursEnFond::Etape::Chemin:
           // The worker makes the native path itself (see lire); none when the drive is gone.
@@ -197,18 +195,9 @@ void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu)
 }
 
 bool Analyse::Avancer() {
-  const int pourcentage = total > 0 ? int(qint64(lus) * 100 / total) : 0;
-  if (pourcentage != dernierPourcentage && pourcentage > 0) {
-    dernierPourcentage = pourcentage;
-    texte = TexteAnalyse + QLatin1Char(' ') + QString::number(pourcentage) + QLatin1Char('%');
-    utilisateur.Progression(texte, pourcentage);
-    rythme.restart();
-  } else if (rythme.elapsed() >= 50) {
-    utilisateur.Progression(texte, dernierPourcentage > 0 ? dernierPourcentage : -1);
-    rythme.restart();
-  }
-  // The window may cancel while its events run.
-  return etat.Abandon != 1;
+  // The reading text stays, without a percentage, until one is counted.
+  const int pourcentage = PourcentageFait(lus, total);
+  return avancement.Avancer(pourcentage > 0 ? pourcentage : -1);
 }
 
 // Walks the drive and reads every title into `enAttente`. Returns the rows kept; nothing
