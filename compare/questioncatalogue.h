@@ -1,8 +1,7 @@
 #pragma once
 #include <QByteArrayView>
-#include <memory>
-#include <string>
-#include <sqlite3.h>
+
+#include "platform/sqlite/requete.h"
 
 class BaseSqlite;
 
@@ -20,14 +19,5 @@ class QuestionCatalogue {
   bool Existe();
 
  private:
-  struct Finaliser {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-  };
-  void Verifier(int code);
-  void Preparer();
-
-  BaseSqlite& base;
-  const std::string sql;
-  std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
-  bool aRefaire = false;
+  Requete question;
 };

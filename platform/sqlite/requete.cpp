@@ -7,11 +7,11 @@
 
 namespace {
 
-sqlite3_stmt* Preparer(BaseSqlite& base, const QString& sql) {
+sqlite3_stmt* Preparer(BaseSqlite& base, const QString& sql, unsigned int drapeaux = 0) {
   sqlite3_stmt* brut = nullptr;
   const QByteArray texte = sql.toUtf8();
-  const int code = sqlite3_prepare_v2(base.Connexion(), texte.constData(),
-                                      static_cast<int>(texte.size()), &brut, nullptr);
+  const int code = sqlite3_prepare_v3(base.Connexion(), texte.constData(),
+                                      static_cast<int>(texte.size()), drapeaux, &brut, nullptr);
   if (code != SQLITE_OK) {
     sqlite3_finalize(brut);
     base.Echec(code);
@@ -58,6 +58,45 @@ Requete::Requete(BaseSqlite& base, const QString& sql, const QVariantList& valeu
     : base(base), instruction(Preparer(base, sql)) {
   LierValeurs(base, instruction.get(), valeurs);
   Pas();
+}
+
+Requete::Requete(BaseSqlite& base, const QString& sql, EnQuestion)
+    : base(base), instruction(Preparer(base, sql, SQLITE_PREPARE_PERSISTENT)), sql(sql) {}
+
+Requete Requete::Question(BaseSqlite& base, const QString& sql) { return Requete(base, sql, EnQuestion{}); }
+
+sqlite3_stmt* Requete::ALier() {
+  if (aRefaire) {
+    instruction.reset(Preparer(base, sql, SQLITE_PREPARE_PERSISTENT));
+    colonnes.clear();
+    aRefaire = false;
+  }
+  return instruction.get();
+}
+
+void Requete::LierTexte(int parametre, QByteArrayView texte) {
+  const int code = sqlite3_bind_text(ALier(), parametre, texte.data(), int(texte.size()), SQLITE_STATIC);
+  if (code != SQLITE_OK) base.Echec(code);
+}
+
+void Requete::LierEntier(int parametre, qint64 valeur) {
+  const int code = sqlite3_bind_int64(ALier(), parametre, valeur);
+  if (code != SQLITE_OK) base.Echec(code);
+}
+
+bool Requete::Repondre() {
+  const int code = sqlite3_step(instruction.get());
+  // Reset at once: the statement holds no read between two questions, and the bound texts,
+  // which are the caller's, are forgotten.
+  sqlite3_reset(instruction.get());
+  sqlite3_clear_bindings(instruction.get());
+  fin = true;
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  // A statement that failed (its table changed by another program...) is prepared anew
+  // before it is asked again.
+  aRefaire = true;
+  base.Echec(code);
 }
 
 void Requete::Pas() {

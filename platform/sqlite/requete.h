@@ -18,6 +18,15 @@ class Requete {
  public:
   Requete(BaseSqlite& base, const QString& sql, const QVariantList& valeurs = {});
 
+  // A question asked many times over: prepared once and run only when answered. Each answer
+  // resets the statement at once, so it holds no read between two questions.
+  static Requete Question(BaseSqlite& base, const QString& sql);
+  // The values of the next question; a text is not copied and must live until Repondre returns.
+  void LierTexte(int parametre, QByteArrayView texte);
+  void LierEntier(int parametre, qint64 valeur);
+  // True when a row answers; the values bound are then forgotten. Throws ErreurSqlite.
+  bool Repondre();
+
   bool Fin() const { return fin; }
   // Runs the same statement again with other values, positioned on its first row.
   void Relancer(const QVariantList& valeurs);
@@ -46,13 +55,20 @@ class Requete {
   struct Finaliser {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
   };
+  struct EnQuestion {};
+  Requete(BaseSqlite& base, const QString& sql, EnQuestion);
   int Colonne(const QString& nom) const;
   void Pas();
+  // The statement the next question binds to, prepared anew if the last answer failed.
+  sqlite3_stmt* ALier();
 
   BaseSqlite& base;
   std::unique_ptr<sqlite3_stmt, Finaliser> instruction;
   bool fin = true;
   mutable QHash<QString, int> colonnes;
+  // A question keeps its text to be prepared anew once it failed.
+  const QString sql;
+  bool aRefaire = false;
 };
 
 // Binds values to a prepared statement: 64-bit numbers, doubles, text, null.

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/comparaison.h"
@@ -202,6 +203,78 @@ class TestBaseSqlite : public QObject {
     premier.Suivant();
     premier.Premier();
     QCOMPARE(premier.Texte(0), QString("n1!"));
+  }
+
+  // A question holds no read once answered: the connection has no transaction open, its
+  // statement is not running, and another connection's checkpoint takes the whole log.
+  void questionIsResetOnceAnswered() {
+    base->Executer("PRAGMA journal_mode = WAL");
+    {
+      TableAjout ajout(*base, "t", {"nom", "taille"});
+      for (int i = 1; i <= 3; ++i) ajout.Ajouter({QString("n%1").arg(i), i});
+    }
+    Requete question = Requete::Question(*base, "SELECT 1 FROM t WHERE nom = ?1 AND taille = ?2");
+    sqlite3_stmt* instruction = sqlite3_next_stmt(base->Connexion(), nullptr);
+    QVERIFY(instruction != nullptr);
+    QCOMPARE(sqlite3_next_stmt(base->Connexion(), instruction), nullptr);
+    QVERIFY(!sqlite3_stmt_busy(instruction));
+    BaseSqlite autre(dossier->Fichier("t.db"));
+    autre.ChoisirAttenteVerrou(0);
+    for (const bool connu : {true, false}) {
+      const QByteArray nom = connu ? "n2" : "absent";
+      question.LierTexte(1, nom);
+      question.LierEntier(2, 2);
+      QCOMPARE(question.Repondre(), connu);
+      QVERIFY(!sqlite3_stmt_busy(instruction));
+      QCOMPARE(sqlite3_txn_state(base->Connexion(), nullptr), SQLITE_TXN_NONE);
+      autre.Executer("INSERT INTO t VALUES ('autre', 9)");
+      Requete point(autre, "PRAGMA wal_checkpoint(TRUNCATE)");
+      QCOMPARE(point.Entier(0), 0);
+    }
+    // The same check sees the read of a statement left on its row.
+    Requete ouverte(*base, "SELECT nom FROM t");
+    QCOMPARE(sqlite3_txn_state(base->Connexion(), nullptr), SQLITE_TXN_READ);
+  }
+
+  // The same prepared question answers each new set of values, and forgets them once answered.
+  void questionIsAskedAgainWithOtherValues() {
+    TableAjout ajout(*base, "t", {"nom", "taille"});
+    for (int i = 1; i <= 3; ++i) ajout.Ajouter({QString("n%1").arg(i), i});
+    Requete question = Requete::Question(*base, "SELECT 1 FROM t WHERE nom = ?1 AND taille = ?2");
+    const QList<std::tuple<QByteArray, int, bool>> demandes = {
+        {"n1", 1, true}, {"n1", 2, false}, {"N2", 2, true}, {"n4", 4, false}, {"n3", 3, true}};
+    for (const auto& [nom, taille, connu] : demandes) {
+      question.LierTexte(1, nom);
+      question.LierEntier(2, taille);
+      QCOMPARE(question.Repondre(), connu);
+    }
+    QVERIFY(!question.Repondre());
+    QVERIFY_THROWS_EXCEPTION(ErreurSqlite, Requete::Question(*base, "SELEC 1 FROM t"));
+  }
+
+  // A question whose table another connection took away fails with the engine's code, holds
+  // no read, and answers again once the table is back.
+  void questionFailsThenIsAskedAgain() {
+    TableAjout(*base, "t", {"nom", "taille"}).Ajouter({"n1", 1});
+    Requete question = Requete::Question(*base, "SELECT 1 FROM t WHERE nom = ?1");
+    const QByteArray nom = "n1";
+    question.LierTexte(1, nom);
+    QVERIFY(question.Repondre());
+    BaseSqlite autre(dossier->Fichier("t.db"));
+    autre.Executer("ALTER TABLE t RENAME TO ailleurs");
+    question.LierTexte(1, nom);
+    try {
+      question.Repondre();
+      QFAIL("a question on a table taken away was answered");
+    } catch (const ErreurSqlite& erreur) {
+      QCOMPARE(erreur.Code, SQLITE_ERROR);
+      QVERIFY(erreur.TexteMoteur.contains("no such table"));
+    }
+    QCOMPARE(sqlite3_txn_state(base->Connexion(), nullptr), SQLITE_TXN_NONE);
+    QVERIFY_THROWS_EXCEPTION(ErreurSqlite, question.LierTexte(1, nom));
+    autre.Executer("ALTER TABLE ailleurs RENAME TO t");
+    question.LierTexte(1, nom);
+    QVERIFY(question.Repondre());
   }
 
   void sizesAreSixtyFourBit() {
