@@ -12,6 +12,7 @@
 #include "app/utilisateurcommande.h"
 #include "compare/analysecd.h"
 #include "compare/copiecd.h"
+#include "compare/filtrecopie.h"
 #include "core/demarrage.h"
 #include "platform/lecteurs/erreures.h"
 
@@ -35,15 +36,6 @@ uint8_t Niveau(const QString& option, const QString& valeur) {
   throw ErreurOption{QStringLiteral("Valeur incorrecte pour %1 : %2 (0, 1 ou 2)").arg(option, valeur)};
 }
 
-// The filter as the copy options' search box gives it: no control character, a double quote
-// becomes an apostrophe, trimmed and upper-cased.
-QString Filtre(const QString& texte) {
-  QString propre;
-  for (const QChar c : texte)
-    if (c.category() != QChar::Other_Control) propre += c == QLatin1Char('"') ? QLatin1Char('\'') : c;
-  return propre.trimmed().toUpper();
-}
-
 OptionsCopier LireOptions(const QStringList& arguments) {
   OptionsCopier options;
   QStringList positions;
@@ -63,7 +55,7 @@ OptionsCopier LireOptions(const QStringList& arguments) {
       if (extensions.isEmpty()) throw ErreurOption{QStringLiteral("Aucun format donné pour --formats")};
       options.Formats = extensions;
     } else if (option == QLatin1String("--chercher")) {
-      options.Filtre = Filtre(valeur());
+      options.Filtre = FiltreCopie(valeur());
     } else if (option == QLatin1String("--existant")) {
       const QString choix = valeur();
       if (choix == QLatin1String("renommer")) options.Existant = Utilisateur::ChoixNomExistant::RenommerTous;
