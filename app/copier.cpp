@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/champsortie.h"
+#include "app/lecteurcommande.h"
 #include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
@@ -181,20 +182,13 @@ int Copier(Etat& etat, const QStringList& arguments) {
   QTextStream erreurs(stderr);
   OptionsCopier options;
   QString destination;
-  try {
-    options = LireOptions(arguments);
-    ChoisirFormats(etat.Formats, options.Formats);
-    destination = DossierDestination(*etat.Fso, options.Dossier);
-  } catch (const ErreurOption& erreur) {
-    erreurs << erreur.Message << "\n";
+  if (!LireArguments(erreurs, [&] {
+        options = LireOptions(arguments);
+        ChoisirFormats(etat.Formats, options.Formats);
+        destination = DossierDestination(*etat.Fso, options.Dossier);
+      }))
     return 2;
-  }
-  try {
-    etat.Fso->LecteurParNom(options.Lecteur);
-  } catch (const ErreurES&) {
-    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(options.Lecteur);
-    return 1;
-  }
+  if (!LecteurConnu(*etat.Fso, options.Lecteur, erreurs)) return 1;
   try {
     etat.Fso->Dossier(destination);
   } catch (const ErreurES& erreur) {
@@ -216,13 +210,9 @@ int Copier(Etat& etat, const QStringList& arguments) {
   UtilisateurCopier utilisateur(options.Existant);
   ReceveurDecisions decisions;
   AnalyserCD(etat, utilisateur, decisions);
-  for (const QString& illisible : etat.NomsIllisibles)
-    erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
-  if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
-    erreurs << QStringLiteral("Copie de %1 abandonnée : rien n'a été copié\n").arg(options.Lecteur);
+  if (!FinParcours(etat, etat.Abandon == 1 || etat.AnalyseTerminee != 1,
+                   QStringLiteral("Copie de %1 abandonnée : rien n'a été copié").arg(options.Lecteur), erreurs))
     return 1;
-  }
-  erreurs.flush();
 
   QList<MorceauAnalyse> coches;
   for (const ReceveurDecisions::Trouve& trouve : decisions.morceaux)
