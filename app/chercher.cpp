@@ -3,12 +3,12 @@
 #include <QTextStream>
 
 #include "app/champsortie.h"
+#include "app/lecteurcommande.h"
 #include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
 #include "compare/analysecd.h"
 #include "core/demarrage.h"
-#include "platform/lecteurs/erreures.h"
 
 namespace {
 
@@ -44,31 +44,17 @@ int Chercher(Etat& etat, const QStringList& arguments) {
     return 2;
   }
   QString lecteur;
-  try {
-    lecteur = LecteurArgument(reste.first());
-  } catch (const ErreurOption& erreur) {
-    erreurs << erreur.Message << "\n";
-    return 2;
-  }
-  try {
-    etat.Fso->LecteurParNom(lecteur);
-  } catch (const ErreurES&) {
-    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(lecteur);
-    return 1;
-  }
+  if (!LireArguments(erreurs, [&] { lecteur = LecteurArgument(reste.first()); })) return 2;
+  if (!LecteurConnu(*etat.Fso, lecteur, erreurs)) return 1;
   etat.LecteurCD = lecteur;
   etat.ModeAnalyse = ModeRecherche;
   etat.Abandon = 0;
   UtilisateurCommande utilisateur;
   ReceveurLignes receveur;
   const QString resumeTexte = AnalyserCD(etat, utilisateur, receveur);
-  for (const QString& illisible : etat.NomsIllisibles)
-    erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
-  if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
-    erreurs << QStringLiteral("Recherche sur %1 abandonnée\n").arg(lecteur);
+  if (!FinParcours(etat, etat.Abandon == 1 || etat.AnalyseTerminee != 1,
+                   QStringLiteral("Recherche sur %1 abandonnée").arg(lecteur), erreurs))
     return 1;
-  }
-  erreurs.flush();
   SortieStandard sortie;
   if (resume) {
     sortie.Ecrire(resumeTexte.toUtf8());

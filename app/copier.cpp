@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/champsortie.h"
+#include "app/lecteurcommande.h"
 #include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
 #include "compare/analysecd.h"
 #include "compare/copiecd.h"
+#include "compare/filtrecopie.h"
 #include "core/demarrage.h"
 #include "platform/lecteurs/erreures.h"
 
@@ -35,15 +37,6 @@ uint8_t Niveau(const QString& option, const QString& valeur) {
   throw ErreurOption{QStringLiteral("Valeur incorrecte pour %1 : %2 (0, 1 ou 2)").arg(option, valeur)};
 }
 
-// The filter as the copy options' search box gives it: no control character, a double quote
-// becomes an apostrophe, trimmed and upper-cased.
-QString Filtre(const QString& texte) {
-  QString propre;
-  for (const QChar c : texte)
-    if (c.category() != QChar::Other_Control) propre += c == QLatin1Char('"') ? QLatin1Char('\'') : c;
-  return propre.trimmed().toUpper();
-}
-
 OptionsCopier LireOptions(const QStringList& arguments) {
   OptionsCopier options;
   QStringList positions;
@@ -63,7 +56,7 @@ OptionsCopier LireOptions(const QStringList& arguments) {
       if (extensions.isEmpty()) throw ErreurOption{QStringLiteral("Aucun format donné pour --formats")};
       options.Formats = extensions;
     } else if (option == QLatin1String("--chercher")) {
-      options.Filtre = Filtre(valeur());
+      options.Filtre = FiltreCopie(valeur());
     } else if (option == QLatin1String("--existant")) {
       const QString choix = valeur();
       if (choix == QLatin1String("renommer")) options.Existant = Utilisateur::ChoixNomExistant::RenommerTous;
@@ -189,20 +182,13 @@ int Copier(Etat& etat, const QStringList& arguments) {
   QTextStream erreurs(stderr);
   OptionsCopier options;
   QString destination;
-  try {
-    options = LireOptions(arguments);
-    ChoisirFormats(etat.Formats, options.Formats);
-    destination = DossierDestination(*etat.Fso, options.Dossier);
-  } catch (const ErreurOption& erreur) {
-    erreurs << erreur.Message << "\n";
+  if (!LireArguments(erreurs, [&] {
+        options = LireOptions(arguments);
+        ChoisirFormats(etat.Formats, options.Formats);
+        destination = DossierDestination(*etat.Fso, options.Dossier);
+      }))
     return 2;
-  }
-  try {
-    etat.Fso->LecteurParNom(options.Lecteur);
-  } catch (const ErreurES&) {
-    erreurs << QStringLiteral("Le lecteur %1 n'existe pas\n").arg(options.Lecteur);
-    return 1;
-  }
+  if (!LecteurConnu(*etat.Fso, options.Lecteur, erreurs)) return 1;
   try {
     etat.Fso->Dossier(destination);
   } catch (const ErreurES& erreur) {
@@ -224,13 +210,9 @@ int Copier(Etat& etat, const QStringList& arguments) {
   UtilisateurCopier utilisateur(options.Existant);
   ReceveurDecisions decisions;
   AnalyserCD(etat, utilisateur, decisions);
-  for (const QString& illisible : etat.NomsIllisibles)
-    erreurs << QStringLiteral("Nom de fichier illisible ignoré : ") << illisible << "\n";
-  if (etat.Abandon == 1 || etat.AnalyseTerminee != 1) {
-    erreurs << QStringLiteral("Copie de %1 abandonnée : rien n'a été copié\n").arg(options.Lecteur);
+  if (!FinParcours(etat, etat.Abandon == 1 || etat.AnalyseTerminee != 1,
+                   QStringLiteral("Copie de %1 abandonnée : rien n'a été copié").arg(options.Lecteur), erreurs))
     return 1;
-  }
-  erreurs.flush();
 
   QList<MorceauAnalyse> coches;
   for (const ReceveurDecisions::Trouve& trouve : decisions.morceaux)

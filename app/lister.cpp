@@ -80,13 +80,11 @@ int Lister(Etat& etat, const QStringList& arguments) {
   QTextStream erreurs(stderr);
   OptionsListe options;
   TableFormats formats;
-  try {
-    options = LireOptions(arguments);
-    formats = SelectionFormats(etat.Formats, options.Formats);
-  } catch (const ErreurOption& erreur) {
-    erreurs << erreur.Message << "\n";
+  if (!LireArguments(erreurs, [&] {
+        options = LireOptions(arguments);
+        formats = SelectionFormats(etat.Formats, options.Formats);
+      }))
     return 2;
-  }
   SortieStandard sortie;
   ParcourirListe(*etat.BaseCatalogue, RequeteListeCatalogue(*etat.BaseCatalogue, options.Choix, formats), options.Choix.Chemin,
                  etat.LecteurCD, [&](QByteArrayView ligne) {

@@ -2,6 +2,7 @@
 #include <QLatin1Char>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 
 // A refusal of a command's arguments: the command prints the message and ends with 2.
 struct ErreurOption {
@@ -16,6 +17,19 @@ inline QString ValeurOption(const QStringList& arguments, qsizetype& i) {
   return arguments[++i];
 }
 
+// Runs `lire`, which reads a command's arguments; a refusal is told on `erreurs`. False then:
+// the command ends with 2.
+template <typename Lire>
+bool LireArguments(QTextStream& erreurs, Lire&& lire) {
+  try {
+    lire();
+    return true;
+  } catch (const ErreurOption& erreur) {
+    erreurs << erreur.Message << "\n";
+    return false;
+  }
+}
+
 // The extensions of a --formats value: separated by commas, trimmed, upper-cased, the empty
 // ones dropped.
 inline QStringList ExtensionsDemandees(const QString& valeur) {
@@ -23,15 +37,4 @@ inline QStringList ExtensionsDemandees(const QString& valeur) {
   for (const QString& extension : valeur.split(QLatin1Char(',')))
     if (!extension.trimmed().isEmpty()) extensions << extension.trimmed().toUpper();
   return extensions;
-}
-
-// The drive a command's argument names ("g:", "G:\"...) as "G:"; any other form is refused.
-inline QString LecteurArgument(const QString& argument) {
-  const QString lecteur = argument.trimmed().toUpper();
-  const bool forme = lecteur.size() >= 2 && lecteur[0] >= QLatin1Char('A') && lecteur[0] <= QLatin1Char('Z') &&
-                     lecteur[1] == QLatin1Char(':') && (lecteur.size() == 2 || lecteur.mid(2) == QLatin1String("\\"));
-  if (!forme)
-    throw ErreurOption{
-        QStringLiteral("Lecteur incorrect : %1 (une lettre suivie de deux-points, par exemple D:)").arg(argument)};
-  return lecteur.left(2);
 }

@@ -1,12 +1,7 @@
 #pragma once
 #include <QStringList>
 
-#include "app/utilisateurcommande.h"
-
 struct Etat;
-
-// "Aucun CD ne porte le nom NOM".
-QString TexteAucunCD(const QString& nom);
 
 // The word "renommer": gives the CD ANCIEN (found ignoring letter case) the name NOUVEAU, both
 // trimmed, as the renaming window does but without asking; prints the number of rows renamed.

@@ -1,12 +1,9 @@
 #include "app/supprimer.h"
 
 #include <QTextStream>
-#include <cstdio>
 
-#include "app/renommer.h"
+#include "app/modifiercd.h"
 #include "cdmanage/supprimercd.h"
-#include "core/demarrage.h"
-#include "platform/sqlite/erreursqlite.h"
 
 int Supprimer(Etat& etat, const QStringList& arguments) {
   QTextStream erreurs(stderr);
@@ -16,18 +13,7 @@ int Supprimer(Etat& etat, const QStringList& arguments) {
   }
   const bool tous = arguments[0] == QLatin1String("--tous");
   const QString nom = tous ? QString() : arguments[0].trimmed();
-  if (etat.BaseCatalogue->LectureSeule()) {
-    erreurs << TexteLectureSeule << "\n";
-    return 1;
-  }
-  UtilisateurCommande utilisateur;
-  erreurs.flush();
-  const qint64 effaces = EffacerCD(etat, utilisateur, tous, nom);
-  if (etat.Abandon == 1) return 1;
-  if (effaces == 0 && !tous) {
-    erreurs << TexteAucunCD(nom) << "\n";
-    return 1;
-  }
-  std::printf("%lld\n", static_cast<long long>(effaces));
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // The whole catalogue may be empty already: no row deleted is then no failure.
+  return ModifierCD(etat, erreurs, tous ? QString() : TexteAucunCD(nom),
+                    [&](Utilisateur& utilisateur) { return EffacerCD(etat, utilisateur, tous, nom); });
 }

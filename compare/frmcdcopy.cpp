@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "compare/arbredossiers.h"
+#include "compare/filtrecopie.h"
 #include "core/demarrage.h"
 #include "core/reessai.h"
 #include "lecture/selecteurformatsfenetre.h"
@@ -121,8 +122,9 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
   Label1 = Nommer(new QLabel(QStringLiteral("Rechercher"), this), "Label1");
   TextCopy = Nommer(new QLineEdit(this), "TextCopy",
                     "Texte à trouver (sur le nom du morceau ou le chemin du fichier) pour que le fichier soit copié");
-  // A double quote, typed or pasted, becomes an apostrophe; line breaks are dropped.
-  TextCopy->setValidator(new FiltreSaisie(TextCopy, {}, QLatin1Char('"'), QLatin1Char('\'')));
+  // The box already shows what FiltreCopie keeps: a double quote, typed or pasted, becomes an
+  // apostrophe; line breaks are dropped.
+  TextCopy->setValidator(new FiltreSaisie(TextCopy, {}, GuillemetFiltre, RemplacantGuillemetFiltre));
   ComCopierOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "ComCopierOK", "Passe à l'étape suivante");
   CommandAnnuler =
       Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnuler", "Revient à l'écran principal");
@@ -239,7 +241,7 @@ void FrmCDcopy::Drivedestin_Change() {
 
 void FrmCDcopy::ComCopierOK_Click() {
   etat.LecteurCD = DriveSource->LecteurChoisi();
-  etat.FiltreTexte = TextCopy->text().trimmed().toUpper();
+  etat.FiltreTexte = FiltreCopie(TextCopy->text());
   etat.LecteurDestination = Drivedestin->currentText();
   etat.DossierDestination = DirDestin->Chemin();
   etat.SansRepertoires = CheckRepert->isChecked() ? 1 : 0;
