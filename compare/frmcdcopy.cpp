@@ -15,6 +15,7 @@
 #include "core/demarrage.h"
 #include "core/reessai.h"
 #include "lecture/selecteurformatsfenetre.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -123,9 +124,8 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
                     "Texte à trouver (sur le nom du morceau ou le chemin du fichier) pour que le fichier soit copié");
   // A double quote, typed or pasted, becomes an apostrophe; line breaks are dropped.
   TextCopy->setValidator(new FiltreSaisie(TextCopy, {}, QLatin1Char('"'), QLatin1Char('\'')));
-  ComCopierOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "ComCopierOK", "Passe à l'étape suivante");
-  CommandAnnuler =
-      Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnuler", "Revient à l'écran principal");
+  ComCopierOK = Bouton(this, "ComCopierOK", "OK", "Passe à l'étape suivante");
+  CommandAnnuler = Bouton(this, "CommandAnnuler", "Annuler", "Revient à l'écran principal");
   ComCopierOK->setDefault(true);
 
   auto* disposition = new QGridLayout(this);

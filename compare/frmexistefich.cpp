@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "compare/copiecd.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -40,12 +41,11 @@ FrmExisteFich::FrmExisteFich(QWidget& proprietaire)
   TextNouveauNom =
       Nommer(new QLineEdit(this), "TextNouveauNom", "Entrez ici le nouveau nom que doit avoir ce fichier");
   TextNouveauNom->setValidator(new FiltreSaisie(TextNouveauNom, RefusesNomFichier));
-  CommandOK = Nommer(new QPushButton(QStringLiteral("Copier en changeant le nom"), this), "CommandOK",
-                     "Continue la copie en changeant le nom du fichier");
-  Command1 = Nommer(
-      new QPushButton(QStringLiteral("Changer le nom automatiquement pour tous les fichiers existants déjà"), this),
-      "Command1",
-      "Ne plus afficher cette fenêtre, changer le nom automatiquement de tous les fichiers posant ce problème");
+  CommandOK =
+      Bouton(this, "CommandOK", "Copier en changeant le nom", "Continue la copie en changeant le nom du fichier");
+  Command1 =
+      Bouton(this, "Command1", "Changer le nom automatiquement pour tous les fichiers existants déjà",
+             "Ne plus afficher cette fenêtre, changer le nom automatiquement de tous les fichiers posant ce problème");
   CommandOK->setDefault(true);
   CommandOK->setAutoDefault(true);
   Command1->setAutoDefault(false);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/demarrage.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
@@ -34,9 +35,8 @@ FrmRechCD::FrmRechCD(Etat& etat, QWidget& principale) : QDialog(&principale, Dia
                                 FrameRech),
                      "LabelRech");
   DriveRech = Nommer(new ListeLecteurs(FrameRech), "DriveRech", "Lecteur source contenant les fichiers à comparer");
-  CommandOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandOK", "Lance la recherche");
-  CommandAnnul =
-      Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnul", "Revient à l'écran principal");
+  CommandOK = Bouton(this, "CommandOK", "OK", "Lance la recherche");
+  CommandAnnul = Bouton(this, "CommandAnnul", "Annuler", "Revient à l'écran principal");
   CommandOK->setDefault(true);
   for (QLabel* label : {LabelRechtitre, LabelRech}) label->setWordWrap(true);
   auto* source = new QVBoxLayout(FrameRech);

@@ -11,11 +11,12 @@
 #include <QWindow>
 
 #include "core/demarrage.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 #include "platform/formes/textefixe.h"
-#include "platform/formes/filtresaisie.h"
 #include "scan/lecteurslist.h"
 #include "scan/listerfichiers.h"
 #include "tags/texte.h"
@@ -72,9 +73,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
     attente->hide();
   }
 
-  CommandNouveauOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandNouveauOK", "Demarrer le scan du CD");
-  CommandNouveauAnnuler = Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandNouveauAnnuler",
-                                "Revient à l'écran principal");
+  CommandNouveauOK = Bouton(this, "CommandNouveauOK", "OK", "Demarrer le scan du CD");
+  CommandNouveauAnnuler = Bouton(this, "CommandNouveauAnnuler", "Annuler", "Revient à l'écran principal");
   CommandNouveauOK->setDefault(true);
 
   auto* disposition = new QVBoxLayout(this);

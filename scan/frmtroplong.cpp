@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
@@ -45,10 +46,6 @@ class LabelChemin : public QLabel {
     peintre.drawText(contentsRect(), Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text());
   }
 };
-
-QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
-}
 
 }  // namespace
 

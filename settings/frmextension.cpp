@@ -10,6 +10,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
@@ -25,10 +26,6 @@ class FiltreExtension : public QValidator {
     return Acceptable;
   }
 };
-
-QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
-}
 
 void Information(QWidget* parent, const QString& texte) {
   QMessageBox boite(QMessageBox::Information, TitreNouveauFormat, texte, QMessageBox::Ok, parent);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/demarrage.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -47,10 +48,6 @@ class FiltreFrappe : public QObject {
     return true;
   }
 };
-
-QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
-}
 
 void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte) {
   QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
