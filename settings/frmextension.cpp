@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "platform/formes/boite.h"
 #include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
@@ -26,12 +26,6 @@ class FiltreExtension : public QValidator {
     return Acceptable;
   }
 };
-
-void Information(QWidget* parent, const QString& texte) {
-  QMessageBox boite(QMessageBox::Information, TitreNouveauFormat, texte, QMessageBox::Ok, parent);
-  PreparerBoite(boite);
-  boite.exec();
-}
 
 }  // namespace
 
@@ -121,10 +115,10 @@ void FrmExtension::CommandAjoutExt_Click() {
   const AjoutFormat ajout = edition.Ajouter(Text1->text());
   switch (ajout.Resultat) {
     case ResultatAjoutFormat::Existant:
-      Information(this, TexteFormatExistant);
+      MontrerBoite(this, QMessageBox::Information, TitreNouveauFormat, TexteFormatExistant);
       return;
     case ResultatAjoutFormat::TropDeFormats:
-      Information(this, TexteTropDeFormats);
+      MontrerBoite(this, QMessageBox::Information, TitreNouveauFormat, TexteTropDeFormats);
       return;
     case ResultatAjoutFormat::Invalide:
       return;

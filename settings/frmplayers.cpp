@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -19,6 +18,7 @@
 
 #include "core/demarrage.h"
 #include "platform/formes/bouton.h"
+#include "platform/formes/boite.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -48,12 +48,6 @@ class FiltreFrappe : public QObject {
     return true;
   }
 };
-
-void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte) {
-  QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
-  PreparerBoite(boite);
-  boite.exec();
-}
 
 // The executable filter is no name pattern: under it the dialog's model lists every name
 // and this proxy keeps the folders and the files that can be run.
@@ -203,11 +197,11 @@ void FrmPlayers::ListPlayers_Click() {
 void FrmPlayers::CommandAjouter_Click() {
   switch (AjouterPlayer(etat, TextNom->text(), TextChemin->text())) {
     case ResultatAjout::FichierIncorrect:
-      Boite(this, QMessageBox::NoIcon, TitreFichierIncorrect, TexteFichierIncorrect);
+      MontrerBoite(this, QMessageBox::NoIcon, TitreFichierIncorrect, TexteFichierIncorrect);
       TextChemin->setFocus();
       return;
     case ResultatAjout::TropDePlayers:
-      Boite(this, QMessageBox::Information, TitrePlayers, TexteTropDePlayers);
+      MontrerBoite(this, QMessageBox::Information, TitrePlayers, TexteTropDePlayers);
       return;
     case ResultatAjout::Ajoute:
       break;
