@@ -13,6 +13,7 @@
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 
 namespace {
 
@@ -26,13 +27,10 @@ FrmExisteFich::FrmExisteFich(QWidget& proprietaire)
   setObjectName(QStringLiteral("FrmExisteFich"));
   setWindowTitle(QStringLiteral("Impossible de copier / Fichier Existant"));
   setModal(true);
-  LabelExistefich = Nommer(new QLabel(QStringLiteral("Le fichier à copier existe déjà sur le disque. Veuillez "
-                                                     "donner un autre nom au fichier pour le copier sans effacer "
-                                                     "le fichier existant."),
-                                      this),
-                           "LabelExistefich");
-  LabelExistefich->setWordWrap(true);
-  LabelExistefich->setFixedWidth(LargeurTexte);
+  LabelExistefich = TexteFixe(this, "LabelExistefich",
+                              "Le fichier à copier existe déjà sur le disque. Veuillez donner un autre nom au "
+                              "fichier pour le copier sans effacer le fichier existant.",
+                              LargeurTexte);
   LabelAncien = Nommer(new QLabel(QStringLiteral("Ancien nom de fichier"), this), "LabelAncien");
   TextAncienNom = Nommer(new QLineEdit(this), "TextAncienNom",
                          "Un fichier portant ce nom existe déjà à l'emplacement où la copie doit s'effectuer");

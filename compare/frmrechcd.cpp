@@ -30,10 +30,7 @@ FrmRechCD::FrmRechCD(Etat& etat, QWidget& principale) : QDialog(&principale, Dia
                         this),
              "LabelRechtitre");
   FrameRech = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameRech");
-  LabelRech = Nommer(new QLabel(QStringLiteral("Sélectionnez le lecteur de votre choix (et insérez-y un CD si le "
-                                               "lecteur est de type CD ROM)"),
-                                FrameRech),
-                     "LabelRech");
+  LabelRech = Nommer(new QLabel(QString::fromUtf8(TexteChoixLecteur), FrameRech), "LabelRech");
   DriveRech = Nommer(new ListeLecteurs(FrameRech), "DriveRech", "Lecteur source contenant les fichiers à comparer");
   CommandOK = Bouton(this, "CommandOK", "OK", "Lance la recherche");
   CommandAnnul = Bouton(this, "CommandAnnul", "Annuler", "Revient à l'écran principal");

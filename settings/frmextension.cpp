@@ -14,6 +14,7 @@
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 
 namespace {
 
@@ -34,12 +35,10 @@ FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
   setObjectName(QStringLiteral("FrmExtension"));
   setWindowTitle(TitreExtensions);
   setModal(true);
-  LabelExt = Nommer(new QLabel(QStringLiteral("Tunevault Audio gère la plupart des extensions audio (MP3, "
-                                              "MOD,WAV...). Vous pouvez ajouter les nouveaux formats de votre "
-                                              "choix."),
-                               this),
-                    "LabelExt");
-  LabelExt->setWordWrap(true);
+  LabelExt = TexteFixe(this, "LabelExt",
+                       "Tunevault Audio gère la plupart des extensions audio (MP3, MOD,WAV...). Vous pouvez "
+                       "ajouter les nouveaux formats de votre choix.",
+                       360);
   LabelExt2[0] = Nommer(new QLabel(QStringLiteral("Extensions"), this), "LabelExt2(0)");
   LabelExt2[1] = Nommer(new QLabel(QStringLiteral("Nouvelle extension"), this), "LabelExt2(1)");
   ListExt = Nommer(new QListWidget(this), "ListExt", "Cliquez pour sélectionner une extension");
@@ -68,7 +67,6 @@ FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
   milieu->addWidget(CommandFermExt, 5, 1);
   disposition->addLayout(milieu);
   disposition->addWidget(CommandDefault);
-  LabelExt->setFixedWidth(360);
   ListExt->setMinimumHeight(180);
   setFixedSize(sizeHint());
 

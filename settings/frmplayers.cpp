@@ -23,6 +23,7 @@
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 #include "settings/players.h"
 
 namespace {
@@ -82,12 +83,10 @@ FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
   setObjectName(QStringLiteral("FrmPlayers"));
   setWindowTitle(TitrePlayers);
   setModal(true);
-  Label3 = Nommer(new QLabel(QStringLiteral("Tunevault Audio utilise des logiciels externes pour lire les fichiers "
-                                            "musicaux. Choisissez ceux que vous utilisez  (Winamp, Sonique, Windows "
-                                            "Media player...)."),
-                             this),
-                  "Label3");
-  Label3->setWordWrap(true);
+  Label3 = TexteFixe(this, "Label3",
+                     "Tunevault Audio utilise des logiciels externes pour lire les fichiers musicaux. Choisissez "
+                     "ceux que vous utilisez  (Winamp, Sonique, Windows Media player...).",
+                     480);
   Label4 = Nommer(new QLabel(QStringLiteral("Lecteurs Audio"), this), "Label4");
   ListPlayers = Nommer(new QListWidget(this), "ListPlayers", "Cliquez pour sélectionner un lecteur audio");
   Label1 = Nommer(new QLabel(QStringLiteral("Nom"), this), "Label1");
@@ -128,7 +127,6 @@ FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
   saisie->addWidget(CommandOK, 6, 0, 1, 2);
   milieu->addLayout(saisie, 1);
   disposition->addLayout(milieu);
-  Label3->setFixedWidth(480);
   ListPlayers->setMinimumHeight(160);
   setFixedSize(sizeHint());
 
