@@ -20,6 +20,7 @@
 #include "platform/formes/bouton.h"
 #include "platform/formes/boite.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/dialogues.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
@@ -164,8 +165,7 @@ void FrmPlayers::Text_Change() { CommandAjouter->setEnabled(AjoutPossible(TextNo
 
 void FrmPlayers::Picture1_Click() {
   QFileDialog dialogue(this, TitreDialoguePlayer, etat.CheminAppli);
-  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
-  dialogue.setOption(QFileDialog::DontUseNativeDialog);
+  PreparerDialogue(dialogue, "CommonDialog2");
   dialogue.setAcceptMode(QFileDialog::AcceptOpen);
   dialogue.setFileMode(QFileDialog::ExistingFile);
   auto* filtre = new FiltreExecutables(&dialogue);
@@ -175,8 +175,7 @@ void FrmPlayers::Picture1_Click() {
   // The dialog has set the chosen filter's patterns when it tells.
   connect(&dialogue, &QFileDialog::filterSelected, filtre,
           [filtre](const QString& choisi) { filtre->Choisir(choisi == FiltreExecutable); });
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
-  TextChemin->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
+  if (const auto fichier = FichierChoisi(dialogue)) TextChemin->setText(QDir::toNativeSeparators(*fichier));
 }
 
 int FrmPlayers::IndexSelectionne() const {
