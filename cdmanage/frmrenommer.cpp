@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "cdmanage/nomcd.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -38,9 +39,8 @@ FrmRenommer::FrmRenommer(QListWidget& List1, QWidget& principale)
   // The new-CD window's rule, typed or pasted: a longer name would leave NomCompil no room.
   TextRenNouveau->setValidator(new FiltreSaisie(TextRenNouveau, RefusesNomCD, {}, {}, LongueurMaxNomCD));
   TextRenNouveau->setMaxLength(LongueurMaxNomCD);
-  CommandRenommer =
-      Nommer(new QPushButton(QStringLiteral("Renommer"), this), "CommandRenommer", "Remplace l'ancien nom de CD par le nouveau");
-  CommandRenOK = Nommer(new QPushButton(QStringLiteral("Fermer"), this), "CommandRenOK", "Revient à l'écran principal");
+  CommandRenommer = Bouton(this, "CommandRenommer", "Renommer", "Remplace l'ancien nom de CD par le nouveau");
+  CommandRenOK = Bouton(this, "CommandRenOK", "Fermer", "Revient à l'écran principal");
   CommandRenommer->setDefault(true);
   CommandRenOK->setAutoDefault(false);
 

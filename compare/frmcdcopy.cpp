@@ -16,6 +16,8 @@
 #include "core/demarrage.h"
 #include "core/reessai.h"
 #include "lecture/selecteurformatsfenetre.h"
+#include "platform/formes/bouton.h"
+#include "platform/formes/cadretexte.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
@@ -60,31 +62,27 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
   setWindowTitle(QStringLiteral("Copie de CD musical vers le disque dur"));
   if (boites) boites->ChoisirProprietaire(this);
 
-  FrameSource = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameSource");
-  LabelSource =
-      TexteFixe(FrameSource, "LabelSource",
-                "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)",
-                LargeurGauche - 20);
+  const CadreTexte source =
+      CadreAvecTexte(this, "FrameSource", "Source", "LabelSource", TexteChoixLecteur, LargeurGauche - 20);
+  FrameSource = source.Cadre;
+  LabelSource = source.Texte;
   DriveSource =
       Nommer(new ListeLecteurs(FrameSource), "DriveSource", "Lecteur source contenant les fichiers à copier");
-  auto* source = new QVBoxLayout(FrameSource);
-  source->addWidget(LabelSource);
-  source->addWidget(DriveSource);
+  source.Pile->addWidget(DriveSource);
 
-  FrameDestin = Nommer(new QGroupBox(QStringLiteral("Destination"), this), "FrameDestin");
-  LabelDestin =
-      TexteFixe(FrameDestin, "LabelDestin",
-                "Sélectionnez le chemin de destination où seront copiés les fichiers musicaux du lecteur source",
-                LargeurDroite - 20);
+  const CadreTexte destination =
+      CadreAvecTexte(this, "FrameDestin", "Destination", "LabelDestin",
+                     "Sélectionnez le chemin de destination où seront copiés les fichiers musicaux du lecteur source",
+                     LargeurDroite - 20);
+  FrameDestin = destination.Cadre;
+  LabelDestin = destination.Texte;
   Drivedestin = Nommer(new ListeLecteurs(FrameDestin), "Drivedestin",
                        "Lecteur destination où doivent être copiés les fichiers");
   DirDestin = Nommer(new ArbreDossiers(FrameDestin), "DirDestin", "Chemin où doivent être copiés les fichiers");
   DirDestin->setFixedHeight(HauteurArbre);
   if (etat.Fso) DirDestin->ChoisirService(*etat.Fso);
-  auto* destination = new QVBoxLayout(FrameDestin);
-  destination->addWidget(LabelDestin);
-  destination->addWidget(Drivedestin);
-  destination->addWidget(DirDestin, 1);
+  destination.Pile->addWidget(Drivedestin);
+  destination.Pile->addWidget(DirDestin, 1);
 
   // Each frame is its own group: one button chosen in each.
   Frame1 = Nommer(new QGroupBox(QStringLiteral("Fichiers à copier"), this), "Frame1");
@@ -125,9 +123,8 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
   // The box already shows what FiltreCopie keeps: a double quote, typed or pasted, becomes an
   // apostrophe; line breaks are dropped.
   TextCopy->setValidator(new FiltreSaisie(TextCopy, {}, GuillemetFiltre, RemplacantGuillemetFiltre));
-  ComCopierOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "ComCopierOK", "Passe à l'étape suivante");
-  CommandAnnuler =
-      Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnuler", "Revient à l'écran principal");
+  ComCopierOK = Bouton(this, "ComCopierOK", "OK", "Passe à l'étape suivante");
+  CommandAnnuler = Bouton(this, "CommandAnnuler", "Annuler", "Revient à l'écran principal");
   ComCopierOK->setDefault(true);
 
   auto* disposition = new QGridLayout(this);

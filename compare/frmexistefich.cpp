@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 
 #include "compare/copiecd.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 
 namespace {
 
@@ -25,13 +27,10 @@ FrmExisteFich::FrmExisteFich(QWidget& proprietaire)
   setObjectName(QStringLiteral("FrmExisteFich"));
   setWindowTitle(QStringLiteral("Impossible de copier / Fichier Existant"));
   setModal(true);
-  LabelExistefich = Nommer(new QLabel(QStringLiteral("Le fichier à copier existe déjà sur le disque. Veuillez "
-                                                     "donner un autre nom au fichier pour le copier sans effacer "
-                                                     "le fichier existant."),
-                                      this),
-                           "LabelExistefich");
-  LabelExistefich->setWordWrap(true);
-  LabelExistefich->setFixedWidth(LargeurTexte);
+  LabelExistefich = TexteFixe(this, "LabelExistefich",
+                              "Le fichier à copier existe déjà sur le disque. Veuillez donner un autre nom au "
+                              "fichier pour le copier sans effacer le fichier existant.",
+                              LargeurTexte);
   LabelAncien = Nommer(new QLabel(QStringLiteral("Ancien nom de fichier"), this), "LabelAncien");
   TextAncienNom = Nommer(new QLineEdit(this), "TextAncienNom",
                          "Un fichier portant ce nom existe déjà à l'emplacement où la copie doit s'effectuer");
@@ -40,12 +39,11 @@ FrmExisteFich::FrmExisteFich(QWidget& proprietaire)
   TextNouveauNom =
       Nommer(new QLineEdit(this), "TextNouveauNom", "Entrez ici le nouveau nom que doit avoir ce fichier");
   TextNouveauNom->setValidator(new FiltreSaisie(TextNouveauNom, RefusesNomFichier));
-  CommandOK = Nommer(new QPushButton(QStringLiteral("Copier en changeant le nom"), this), "CommandOK",
-                     "Continue la copie en changeant le nom du fichier");
-  Command1 = Nommer(
-      new QPushButton(QStringLiteral("Changer le nom automatiquement pour tous les fichiers existants déjà"), this),
-      "Command1",
-      "Ne plus afficher cette fenêtre, changer le nom automatiquement de tous les fichiers posant ce problème");
+  CommandOK =
+      Bouton(this, "CommandOK", "Copier en changeant le nom", "Continue la copie en changeant le nom du fichier");
+  Command1 =
+      Bouton(this, "Command1", "Changer le nom automatiquement pour tous les fichiers existants déjà",
+             "Ne plus afficher cette fenêtre, changer le nom automatiquement de tous les fichiers posant ce problème");
   CommandOK->setDefault(true);
   CommandOK->setAutoDefault(true);
   Command1->setAutoDefault(false);

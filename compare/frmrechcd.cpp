@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/demarrage.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
@@ -29,14 +30,10 @@ FrmRechCD::FrmRechCD(Etat& etat, QWidget& principale) : QDialog(&principale, Dia
                         this),
              "LabelRechtitre");
   FrameRech = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameRech");
-  LabelRech = Nommer(new QLabel(QStringLiteral("Sélectionnez le lecteur de votre choix (et insérez-y un CD si le "
-                                               "lecteur est de type CD ROM)"),
-                                FrameRech),
-                     "LabelRech");
+  LabelRech = Nommer(new QLabel(QString::fromUtf8(TexteChoixLecteur), FrameRech), "LabelRech");
   DriveRech = Nommer(new ListeLecteurs(FrameRech), "DriveRech", "Lecteur source contenant les fichiers à comparer");
-  CommandOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandOK", "Lance la recherche");
-  CommandAnnul =
-      Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandAnnul", "Revient à l'écran principal");
+  CommandOK = Bouton(this, "CommandOK", "OK", "Lance la recherche");
+  CommandAnnul = Bouton(this, "CommandAnnul", "Annuler", "Revient à l'écran principal");
   CommandOK->setDefault(true);
   for (QLabel* label : {LabelRechtitre, LabelRech}) label->setWordWrap(true);
   auto* source = new QVBoxLayout(FrameRech);

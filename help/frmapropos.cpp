@@ -6,8 +6,9 @@
 #include <QPushButton>
 
 #include "help/liens.h"
-#include "platform/formes/cliclabel.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/cliclabel.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 
@@ -95,7 +96,7 @@ FrmApropos::FrmApropos(const QString& cheminAppli, QWidget& proprietaire)
   RendreCliquable(LabelUrl, [this] { LabelUrl_Click(); });
   RendreCliquable(Label3, [this] { Label3_Click(); });
 
-  CommandApropos = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandApropos");
+  CommandApropos = Bouton(this, "CommandApropos", "OK");
   CommandApropos->setGeometry(381 - 8 - 73, 152 - 6 - 22, 73, 22);
   CommandApropos->setDefault(true);
   connect(CommandApropos, &QPushButton::clicked, this, &QDialog::accept);

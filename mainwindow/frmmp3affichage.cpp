@@ -15,6 +15,7 @@
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/listemorceaux.h"
 #include "platform/formes/cliclabel.h"
+#include "platform/formes/dialogues.h"
 #include "platform/formes/formes.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "scan/lecteurslist.h"
@@ -30,8 +31,7 @@ constexpr int MonteeCadreRech = 17;  // 250 twips
 // The chosen colour, or nothing when the chooser was cancelled.
 std::optional<QColor> DemanderCouleur(QWidget* parent, const QColor& initiale) {
   QColorDialog dialogue(initiale, parent);
-  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
-  dialogue.setOption(QColorDialog::DontUseNativeDialog);
+  PreparerDialogue(dialogue, "CommonDialog2");
   if (dialogue.exec() != QDialog::Accepted || !dialogue.selectedColor().isValid()) return std::nullopt;
   return dialogue.selectedColor();
 }
@@ -68,18 +68,17 @@ void FrmMP3::EnregistrerListe() {
   etat.ListeArmee = 1;
   QFileDialog dialogue(this, QStringLiteral("Enregistrer liste des morceaux"), etat.CheminAppli,
                        QStringLiteral("Texte (*.txt)"));
-  dialogue.setObjectName(QStringLiteral("CommonDialog1"));
-  dialogue.setOption(QFileDialog::DontUseNativeDialog);
+  PreparerDialogue(dialogue, "CommonDialog1");
   dialogue.setAcceptMode(QFileDialog::AcceptSave);
   dialogue.setFileMode(QFileDialog::AnyFile);
   dialogue.setDefaultSuffix(QStringLiteral("txt"));
   dialogue.selectFile(QStringLiteral("Liste"));
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
-  const QString fichier = dialogue.selectedFiles().constFirst();
+  const auto fichier = FichierChoisi(dialogue);
+  if (!fichier) return;
   const RequeteListe requete = RequeteAffichee();
   utilisateur.ChoisirProprietaire(this);
   try {
-    ::EnregistrerListe(*etat.BaseCatalogue, requete, MontreChemins(requete), etat.LecteurCD, fichier, utilisateur);
+    ::EnregistrerListe(*etat.BaseCatalogue, requete, MontreChemins(requete), etat.LecteurCD, *fichier, utilisateur);
   } catch (const ErreurSqlite& erreur) {
     MontrerErreur(this, erreur.Message);
   }
@@ -102,8 +101,7 @@ void FrmMP3::ChoisirPolice() {
   initiale.setUnderline(false);
   initiale.setStrikeOut(false);
   QFontDialog dialogue(initiale, this);
-  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
-  dialogue.setOption(QFontDialog::DontUseNativeDialog);
+  PreparerDialogue(dialogue, "CommonDialog2");
   if (dialogue.exec() != QDialog::Accepted) return;
   const QFont choisie = dialogue.selectedFont();
   // The chooser's underline, strikeout and colour are not the lists'.

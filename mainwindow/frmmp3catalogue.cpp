@@ -1,9 +1,9 @@
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
+#include "platform/formes/boite.h"
 #include "platform/formes/formes.h"
 #include "platform/lecteurs/erreures.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -28,12 +28,9 @@ bool RefusLectureSeule(Etat& etat, QWidget* fenetre) {
 // Names the walk could not read are never left out silently.
 void SignalerNomsIllisibles(const Etat& etat, QWidget* fenetre) {
   if (etat.NomsIllisibles.isEmpty()) return;
-  QMessageBox boite(QMessageBox::Information, QStringLiteral("Tunevault Audio"),
-                    QStringLiteral("%1 fichier(s) au nom illisible (codage autre que UTF-8) n'ont pas été catalogués.")
-                        .arg(etat.NomsIllisibles.size()),
-                    QMessageBox::Ok, fenetre);
-  PreparerBoite(boite);
-  boite.exec();
+  MontrerBoite(fenetre, QMessageBox::Information, QStringLiteral("Tunevault Audio"),
+               QStringLiteral("%1 fichier(s) au nom illisible (codage autre que UTF-8) n'ont pas été catalogués.")
+                   .arg(etat.NomsIllisibles.size()));
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <QWindow>
 
 #include "core/demarrage.h"
+#include "platform/formes/bouton.h"
+#include "platform/formes/cadretexte.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 #include "platform/formes/textefixe.h"
-#include "platform/formes/filtresaisie.h"
 #include "scan/lecteurslist.h"
 #include "scan/listerfichiers.h"
 #include "tags/texte.h"
@@ -35,27 +37,23 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
   setObjectName(QStringLiteral("FrmNouveauCD"));
   setWindowTitle(QStringLiteral("Nouveau CD musical"));
 
-  FrameNom = Nommer(new QGroupBox(QStringLiteral("Nom du CD"), this), "FrameNom");
-  LabelNouveauNom =
-      TexteFixe(FrameNom, "LabelNouveauNom", "Donnez un nom à la liste de morceaux du lecteur source", LargeurTextes);
+  const CadreTexte nom = CadreAvecTexte(this, "FrameNom", "Nom du CD", "LabelNouveauNom",
+                                        "Donnez un nom à la liste de morceaux du lecteur source", LargeurTextes);
+  FrameNom = nom.Cadre;
+  LabelNouveauNom = nom.Texte;
   TextNouveau =
       Nommer(new QLineEdit(FrameNom), "TextNouveau", "Entrez ici le nom du CD à afficher sous Tunevault Audio");
   TextNouveau->setValidator(new FiltreSaisie(TextNouveau, RefusesNomCD, {}, {}, LongueurMaxNomCD));
   TextNouveau->setMaxLength(LongueurMaxNomCD);
-  auto* nom = new QVBoxLayout(FrameNom);
-  nom->addWidget(LabelNouveauNom);
-  nom->addWidget(TextNouveau);
+  nom.Pile->addWidget(TextNouveau);
 
-  FrameNouveauDrive = Nommer(new QGroupBox(QStringLiteral("Source"), this), "FrameNouveauDrive");
-  LabelNouveauDrive =
-      TexteFixe(FrameNouveauDrive, "LabelNouveauDrive",
-                "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)",
-                LargeurTextes);
+  const CadreTexte source = CadreAvecTexte(this, "FrameNouveauDrive", "Source", "LabelNouveauDrive",
+                                           TexteChoixLecteur, LargeurTextes);
+  FrameNouveauDrive = source.Cadre;
+  LabelNouveauDrive = source.Texte;
   DriveNouveau = Nommer(new ListeLecteurs(FrameNouveauDrive), "DriveNouveau",
                        "Lecteur source contenant les fichiers à mémoriser");
-  auto* source = new QVBoxLayout(FrameNouveauDrive);
-  source->addWidget(LabelNouveauDrive);
-  source->addWidget(DriveNouveau);
+  source.Pile->addWidget(DriveNouveau);
 
   Label1 = TexteFixe(this, "Label1",
                      "Tunevault Audio va scanner votre lecteur source et faire une liste de tous les fichiers "
@@ -72,9 +70,8 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
     attente->hide();
   }
 
-  CommandNouveauOK = Nommer(new QPushButton(QStringLiteral("OK"), this), "CommandNouveauOK", "Demarrer le scan du CD");
-  CommandNouveauAnnuler = Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandNouveauAnnuler",
-                                "Revient à l'écran principal");
+  CommandNouveauOK = Bouton(this, "CommandNouveauOK", "OK", "Demarrer le scan du CD");
+  CommandNouveauAnnuler = Bouton(this, "CommandNouveauAnnuler", "Annuler", "Revient à l'écran principal");
   CommandNouveauOK->setDefault(true);
 
   auto* disposition = new QVBoxLayout(this);

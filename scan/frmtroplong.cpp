@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 #include "platform/formes/filtresaisie.h"
+#include "platform/formes/textefixe.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ namespace {
 constexpr int LongueurMaxChemin = 255;
 
 const QString RefusesChemin = QStringLiteral("/:*?<>|\"");
+constexpr int LargeurTextes = 600;
 
 // A path has no spaces to break at: this label breaks it anywhere.
 class LabelChemin : public QLabel {
@@ -46,28 +49,22 @@ class LabelChemin : public QLabel {
   }
 };
 
-QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
-}
-
 }  // namespace
 
 FrmTropLong::FrmTropLong(const QWidget& centre)
     : QDialog(nullptr, DialogueSansFermeture) {
   setObjectName(QStringLiteral("FrmTropLong"));
   setWindowTitle(QStringLiteral("Impossible d'indexer / Fichier trop long"));
-  LabeltropLong = Nommer(
-      new QLabel(QStringLiteral(
-                     "Le nom de fichier suivant est trop long pour pouvoir être indexé. Le nom du fichier doit "
-                     "comprendre 255 caractères maximum. Si vous voulez résoudre ce problème, vous devez renommer "
-                     "votre fichier ou l'un des répertoires dans lequel il se trouve, en diminuant le nombre de "
-                     "caractères (puis rescanner ce CD/Disque dur). Sinon vous pouvez changer le nom mémorisé dans "
-                     "Tunevault Audio (donc sans toucher au nom original du CD/Disque dur) mais dans ce cas le "
-                     "fichier ne pourra pas être lu par vos lecteurs audios associés à Tunevault Audio. Vous pouvez "
-                     "également ignorer la mémorisation de ce fichier."),
-                 this),
-      "LabeltropLong");
-  LabeltropLong->setWordWrap(true);
+  LabeltropLong =
+      TexteFixe(this, "LabeltropLong",
+                "Le nom de fichier suivant est trop long pour pouvoir être indexé. Le nom du fichier doit "
+                "comprendre 255 caractères maximum. Si vous voulez résoudre ce problème, vous devez renommer "
+                "votre fichier ou l'un des répertoires dans lequel il se trouve, en diminuant le nombre de "
+                "caractères (puis rescanner ce CD/Disque dur). Sinon vous pouvez changer le nom mémorisé dans "
+                "Tunevault Audio (donc sans toucher au nom original du CD/Disque dur) mais dans ce cas le "
+                "fichier ne pourra pas être lu par vos lecteurs audios associés à Tunevault Audio. Vous pouvez "
+                "également ignorer la mémorisation de ce fichier.",
+                LargeurTextes);
   LabelLongNom = Nommer(new LabelChemin(this), "LabelLongNom");
   LabelLongNom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   LabelLongNom->setMargin(2);
@@ -98,8 +95,8 @@ FrmTropLong::FrmTropLong(const QWidget& centre)
   boutons->addWidget(CommandIgnorer, 1, 0);
   boutons->addWidget(CommandIgnorerTous, 1, 1);
   disposition->addLayout(boutons);
-  // Wrapped labels take their height from a fixed width.
-  for (QLabel* label : {LabeltropLong, LabelLongNom}) label->setFixedWidth(600);
+  // The path takes its height from the same fixed width as the text above it.
+  LabelLongNom->setFixedWidth(LargeurTextes);
   setFixedSize(sizeHint());
 
   connect(Command1, &QPushButton::clicked, this, &FrmTropLong::Command1_Click);

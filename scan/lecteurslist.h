@@ -8,6 +8,10 @@
 // brackets ("c: [SYSTEME]").
 QString TexteLecteur(const Lecteur& lecteur);
 
+// What the frames over a drive list ask of the user.
+inline constexpr char TexteChoixLecteur[] =
+    "Sélectionnez le lecteur de votre choix (et insérez-y un CD si le lecteur est de type CD ROM)";
+
 // A drive list over the drive service: one row per drive, in the service's order.
 class ListeLecteurs : public QComboBox {
   Q_OBJECT

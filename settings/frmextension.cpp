@@ -4,15 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "platform/formes/boite.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 
 namespace {
 
@@ -26,16 +28,6 @@ class FiltreExtension : public QValidator {
   }
 };
 
-QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
-}
-
-void Information(QWidget* parent, const QString& texte) {
-  QMessageBox boite(QMessageBox::Information, TitreNouveauFormat, texte, QMessageBox::Ok, parent);
-  PreparerBoite(boite);
-  boite.exec();
-}
-
 }  // namespace
 
 FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
@@ -43,12 +35,10 @@ FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
   setObjectName(QStringLiteral("FrmExtension"));
   setWindowTitle(TitreExtensions);
   setModal(true);
-  LabelExt = Nommer(new QLabel(QStringLiteral("Tunevault Audio gère la plupart des extensions audio (MP3, "
-                                              "MOD,WAV...). Vous pouvez ajouter les nouveaux formats de votre "
-                                              "choix."),
-                               this),
-                    "LabelExt");
-  LabelExt->setWordWrap(true);
+  LabelExt = TexteFixe(this, "LabelExt",
+                       "Tunevault Audio gère la plupart des extensions audio (MP3, MOD,WAV...). Vous pouvez "
+                       "ajouter les nouveaux formats de votre choix.",
+                       360);
   LabelExt2[0] = Nommer(new QLabel(QStringLiteral("Extensions"), this), "LabelExt2(0)");
   LabelExt2[1] = Nommer(new QLabel(QStringLiteral("Nouvelle extension"), this), "LabelExt2(1)");
   ListExt = Nommer(new QListWidget(this), "ListExt", "Cliquez pour sélectionner une extension");
@@ -77,7 +67,6 @@ FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
   milieu->addWidget(CommandFermExt, 5, 1);
   disposition->addLayout(milieu);
   disposition->addWidget(CommandDefault);
-  LabelExt->setFixedWidth(360);
   ListExt->setMinimumHeight(180);
   setFixedSize(sizeHint());
 
@@ -124,10 +113,10 @@ void FrmExtension::CommandAjoutExt_Click() {
   const AjoutFormat ajout = edition.Ajouter(Text1->text());
   switch (ajout.Resultat) {
     case ResultatAjoutFormat::Existant:
-      Information(this, TexteFormatExistant);
+      MontrerBoite(this, QMessageBox::Information, TitreNouveauFormat, TexteFormatExistant);
       return;
     case ResultatAjoutFormat::TropDeFormats:
-      Information(this, TexteTropDeFormats);
+      MontrerBoite(this, QMessageBox::Information, TitreNouveauFormat, TexteTropDeFormats);
       return;
     case ResultatAjoutFormat::Invalide:
       return;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -18,10 +17,14 @@
 #include <QVBoxLayout>
 
 #include "core/demarrage.h"
+#include "platform/formes/bouton.h"
+#include "platform/formes/boite.h"
 #include "platform/formes/centrage.h"
+#include "platform/formes/dialogues.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "platform/formes/textefixe.h"
 #include "settings/players.h"
 
 namespace {
@@ -47,16 +50,6 @@ class FiltreFrappe : public QObject {
     return true;
   }
 };
-
-QPushButton* Bouton(QWidget* parent, const char* nom, const char* legende, const char* bulle) {
-  return Nommer(new QPushButton(QString::fromUtf8(legende), parent), nom, bulle);
-}
-
-void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte) {
-  QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
-  PreparerBoite(boite);
-  boite.exec();
-}
 
 // The executable filter is no name pattern: under it the dialog's model lists every name
 // and this proxy keeps the folders and the files that can be run.
@@ -91,12 +84,10 @@ FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
   setObjectName(QStringLiteral("FrmPlayers"));
   setWindowTitle(TitrePlayers);
   setModal(true);
-  Label3 = Nommer(new QLabel(QStringLiteral("Tunevault Audio utilise des logiciels externes pour lire les fichiers "
-                                            "musicaux. Choisissez ceux que vous utilisez  (Winamp, Sonique, Windows "
-                                            "Media player...)."),
-                             this),
-                  "Label3");
-  Label3->setWordWrap(true);
+  Label3 = TexteFixe(this, "Label3",
+                     "Tunevault Audio utilise des logiciels externes pour lire les fichiers musicaux. Choisissez "
+                     "ceux que vous utilisez  (Winamp, Sonique, Windows Media player...).",
+                     480);
   Label4 = Nommer(new QLabel(QStringLiteral("Lecteurs Audio"), this), "Label4");
   ListPlayers = Nommer(new QListWidget(this), "ListPlayers", "Cliquez pour sélectionner un lecteur audio");
   Label1 = Nommer(new QLabel(QStringLiteral("Nom"), this), "Label1");
@@ -137,7 +128,6 @@ FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
   saisie->addWidget(CommandOK, 6, 0, 1, 2);
   milieu->addLayout(saisie, 1);
   disposition->addLayout(milieu);
-  Label3->setFixedWidth(480);
   ListPlayers->setMinimumHeight(160);
   setFixedSize(sizeHint());
 
@@ -175,8 +165,7 @@ void FrmPlayers::Text_Change() { CommandAjouter->setEnabled(AjoutPossible(TextNo
 
 void FrmPlayers::Picture1_Click() {
   QFileDialog dialogue(this, TitreDialoguePlayer, etat.CheminAppli);
-  dialogue.setObjectName(QStringLiteral("CommonDialog2"));
-  dialogue.setOption(QFileDialog::DontUseNativeDialog);
+  PreparerDialogue(dialogue, "CommonDialog2");
   dialogue.setAcceptMode(QFileDialog::AcceptOpen);
   dialogue.setFileMode(QFileDialog::ExistingFile);
   auto* filtre = new FiltreExecutables(&dialogue);
@@ -186,8 +175,7 @@ void FrmPlayers::Picture1_Click() {
   // The dialog has set the chosen filter's patterns when it tells.
   connect(&dialogue, &QFileDialog::filterSelected, filtre,
           [filtre](const QString& choisi) { filtre->Choisir(choisi == FiltreExecutable); });
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
-  TextChemin->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
+  if (const auto fichier = FichierChoisi(dialogue)) TextChemin->setText(QDir::toNativeSeparators(*fichier));
 }
 
 int FrmPlayers::IndexSelectionne() const {
@@ -206,11 +194,11 @@ void FrmPlayers::ListPlayers_Click() {
 void FrmPlayers::CommandAjouter_Click() {
   switch (AjouterPlayer(etat, TextNom->text(), TextChemin->text())) {
     case ResultatAjout::FichierIncorrect:
-      Boite(this, QMessageBox::NoIcon, TitreFichierIncorrect, TexteFichierIncorrect);
+      MontrerBoite(this, QMessageBox::NoIcon, TitreFichierIncorrect, TexteFichierIncorrect);
       TextChemin->setFocus();
       return;
     case ResultatAjout::TropDePlayers:
-      Boite(this, QMessageBox::Information, TitrePlayers, TexteTropDePlayers);
+      MontrerBoite(this, QMessageBox::Information, TitrePlayers, TexteTropDePlayers);
       return;
     case ResultatAjout::Ajoute:
       break;

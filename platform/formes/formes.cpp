@@ -1,6 +1,7 @@
 #include "platform/formes/formes.h"
 
 #include "core/utilisateur.h"
+#include "platform/formes/boite.h"
 #include "platform/formes/tailleexterieure.h"
 
 #include <QApplication>
@@ -98,7 +99,5 @@ void PreparerBoite(QMessageBox& boite) {
 }
 
 void MontrerErreur(QWidget* parent, const QString& texte) {
-  QMessageBox boite(QMessageBox::Warning, TitreBoiteErreur, texte, QMessageBox::Ok, parent);
-  PreparerBoite(boite);
-  boite.exec();
+  MontrerBoite(parent, QMessageBox::Warning, TitreBoiteErreur, texte);
 }

@@ -3,32 +3,26 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 
-#include "platform/formes/formes.h"
+#include "platform/formes/boite.h"
 
 bool UtilisateurFenetre::Question(const QString& texte, const QString& titre, SorteQuestion sorte) {
   const bool avertissement = sorte == SorteQuestion::Avertissement;
   const bool exclamation = avertissement || sorte == SorteQuestion::AvertissementGrave;
-  QMessageBox boite(exclamation ? QMessageBox::Warning : QMessageBox::Question, titre, texte,
-                    QMessageBox::Yes | QMessageBox::No, proprietaire);
-  boite.setDefaultButton(avertissement ? QMessageBox::Yes : QMessageBox::No);
-  PreparerBoite(boite);
-  return boite.exec() == QMessageBox::Yes;
+  const int reponse = MontrerBoite(proprietaire, exclamation ? QMessageBox::Warning : QMessageBox::Question, titre,
+                                   texte, QMessageBox::Yes | QMessageBox::No,
+                                   avertissement ? QMessageBox::Yes : QMessageBox::No);
+  return reponse == QMessageBox::Yes;
 }
 
 bool UtilisateurFenetre::ErreurReessayer(const QString& texte, const QString& titre) {
-  QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Retry | QMessageBox::Cancel, proprietaire);
-  boite.setDefaultButton(QMessageBox::Retry);
-  PreparerBoite(boite);
-  return boite.exec() == QMessageBox::Retry;
+  return MontrerBoite(proprietaire, QMessageBox::Warning, titre, texte, QMessageBox::Retry | QMessageBox::Cancel,
+                      QMessageBox::Retry) == QMessageBox::Retry;
 }
 
 void UtilisateurFenetre::Information(const QString& texte, const QString& titre) {
-  QMessageBox boite(QMessageBox::Information, titre, texte, QMessageBox::Ok, proprietaire);
-  PreparerBoite(boite);
-  boite.exec();
+  MontrerBoite(proprietaire, QMessageBox::Information, titre, texte);
 }
 
 Utilisateur::ReponseNomLong UtilisateurFenetre::ChoisirNomLong(const QString& cheminLong, const QString& prefixe,
