@@ -12,14 +12,11 @@
 # Usage: bench_cataloguer_parallele.sh BUILD   (BENCH_TITRES: title tree, RUNS: runs, 3;
 #   FROID=0: warm only)
 set -euo pipefail
-build="$(cd "$1" && pwd)"
-titres="${BENCH_TITRES:-$build/bench-titres}"
+source "$(dirname "${BASH_SOURCE[0]}")/commun-bench.sh" "$1"
 travail="${BENCH_CATALOGUER:-$build/bench-cataloguer}/parallele"
 runs="${RUNS:-3}"
-cli="$build/app/tunevault-cli"
 plancher="$build/bench/plancher_cataloguer"
 mkdir -p "$travail"
-"$build/bench/generer_titres" "$titres" > /dev/null
 
 vider() {
   sync
@@ -28,21 +25,12 @@ vider() {
     return 1
   fi
 }
-secondes() { date +%s.%N; }
-
-# cataloguer PROGRAM_DIR: one timed run from no catalogue; prints "TRACKS SECONDS".
-cataloguer() {
-  local debut fin pistes
-  rm -f "$1"/Tunevault.mdb "$1"/Tunevault.mdb-wal "$1"/Tunevault.mdb-shm
-  debut=$(secondes)
-  pistes=$(cd "$1" && "$cli" cataloguer Arbre G:)
-  fin=$(secondes)
-  echo "$pistes $(awk -v a="$debut" -v b="$fin" 'BEGIN { printf "%.3f", b - a }')"
-}
-# The floor's seconds from its line.
-duree_plancher() { sed -n 's/.*files, \([0-9.]*\) s .*/\1/p' <<< "$1"; }
 # The smaller of two durations.
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
+# The faster of two "TRACKS SECONDS" measures, the first where there is no second.
+plus_rapide() {
+  if [ -z "$2" ] || awk -v a="${1#* }" -v b="${2#* }" 'BEGIN { exit !(a + 0 < b + 0) }'; then echo "$1"; else echo "$2"; fi
+}
 
 # ligne LABEL "TRACKS SECONDS" FLOOR_SECONDS FILES TARGET
 ligne() {
@@ -60,12 +48,12 @@ for type in fixe cdrom; do
   mkdir -p "$programme"
   printf 'G: %s %s\n' "$type" "$titres" > "$programme/Tunevault.drives"
 
-  cataloguer "$programme" > /dev/null
+  cataloguer "$programme" 1 > /dev/null
   # The command and the floor in turn, so that both see the machine as it is; the best of each.
   chaud="" solChaud=""
   for ((r = 1; r <= runs; r++)); do
-    mesure=$(cataloguer "$programme")
-    if [ -z "$chaud" ] || awk -v a="${mesure#* }" -v b="${chaud#* }" 'BEGIN { exit !(a + 0 < b + 0) }'; then chaud=$mesure; fi
+    mesure=$(cataloguer "$programme" 1)
+    chaud=$(plus_rapide "$mesure" "$chaud")
     sol=$("$plancher" "$titres" "$programme/plancher.mdb" Arbre)
     solChaud=$(min "$(duree_plancher "$sol")" "$solChaud")
   done
@@ -82,8 +70,8 @@ for type in fixe cdrom; do
     solFroid=$(min "$s" "$solFroid")
     vider
     "$cli" > /dev/null 2>&1 || true
-    mesure=$(cataloguer "$programme")
-    if [ -z "$froid" ] || awk -v a="${mesure#* }" -v b="${froid#* }" 'BEGIN { exit !(a + 0 < b + 0) }'; then froid=$mesure; fi
+    mesure=$(cataloguer "$programme" 1)
+    froid=$(plus_rapide "$mesure" "$froid")
   done
   ligne "$type, cold, best of $runs" "$froid" "$solFroid" "$fichiers" "$([ $type = fixe ] && echo '<= 0.5' || echo 'as before')"
 done

@@ -8,26 +8,10 @@
 # Then the same for 200,000 files (ten hard-linked copies of the tree).
 # Usage: bench_chercher.sh BUILD   (BENCH_CHERCHER: work folder, BENCH_TITRES: title tree)
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/commun-bench.sh" "$1"
 travail="${BENCH_CHERCHER:-$build/bench-chercher}"
-titres="${BENCH_TITRES:-$build/bench-titres}"
-cli="$build/app/tunevault-cli"
 plancher="$build/bench/plancher_chercher"
 mkdir -p "$travail"
-"$build/bench/generer_titres" "$titres" > /dev/null
-
-# arbre FOLDER COPIES: that many hard-linked copies of the title tree.
-arbre() {
-  local dossier="$1" copies="$2" c
-  [ -f "$dossier/.complet" ] && return
-  rm -rf "$dossier"
-  mkdir -p "$dossier"
-  for ((c = 1; c <= copies; c++)); do
-    cp -al "$titres" "$dossier/Copie $c"
-    rm -f "$dossier/Copie $c/attendus.tsv" "$dossier/Copie $c/.complet"
-  done
-  touch "$dossier/.complet"
-}
 
 # The half of the tree the catalogue knows: every other album folder, hard-linked.
 moitie="$travail/moitie"
@@ -46,19 +30,12 @@ fi
 programme="$travail/programme"
 mkdir -p "$programme"
 if [ ! -f "$programme/.complet" ]; then
-  rm -f "$programme"/Tunevault.mdb*
-  if [ -f "$build/bench-catalogue/Tunevault.mdb" ]; then
-    cp "$build/bench-catalogue/Tunevault.mdb" "$programme/"
-  else
-    (cd "$programme" && "$build/bench/generer_catalogue" 1000000 3000 > /dev/null)
-  fi
+  catalogue_million "$programme"
   printf 'H: fixe %s\n' "$moitie" > "$programme/Tunevault.drives"
   (cd "$programme" && "$cli" cataloguer Moitie H: > /dev/null)
   touch "$programme/.complet"
 fi
-lignes=$(sqlite3 "$programme/Tunevault.mdb" "SELECT COUNT(*) FROM Listdonnees" 2> /dev/null || echo "?")
-
-secondes() { date +%s.%N; }
+lignes=$(lignes_catalogue "$programme/Tunevault.mdb")
 
 for taille in 20000 200000; do
   copies=$((taille / 20000))
@@ -73,7 +50,7 @@ for taille in 20000 200000; do
   sol=$("$plancher" "$dossier" "$programme/Tunevault.mdb")
   echo "$sol"
   echo "$resume" | sed 's/^/  /'
-  s=$(sed -n 's/.*files, \([0-9.]*\) s .*/\1/p' <<< "$sol")
+  s=$(duree_plancher "$sol")
   awk -v n="$taille" -v a="$debut" -v b="$fin" -v s="$s" -v h="$hwm" 'BEGIN {
     t = b - a
     printf "  tunevault-cli chercher: %.3f s, %.0f files/s, %.2f x the floor (at most 2), VmHWM %d MB (at most 300)\n",

@@ -130,40 +130,40 @@ std::pair<qint64, int> Contenu(const QString& dossier) {
   return {octets, fichiers};
 }
 
-// The copy of the files alone, each to a new name in one folder per album, as the engine
-// would have them copied.
-double CopierFichiers(const QString& source, const QString& destination, bool parLeNoyau) {
+// The milliseconds `copier` takes over the tracks of the source, in name order: each call gets a
+// track and the name below the destination it goes to. The listing is left out of the time.
+template <class Copier>
+double ChronometrerPistes(const QString& source, const QString& destination, const Copier& copier) {
   QStringList fichiers;
   QDirIterator it(source, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) fichiers << it.next();
   fichiers.sort();
-  OptionsCopie options;
-  options.CopieParLeNoyau = parLeNoyau;
   QElapsedTimer chrono;
   chrono.start();
-  for (const QString& fichier : fichiers) {
-    const QString relatif = QDir(source).relativeFilePath(fichier);
-    const QString cible = destination + QLatin1Char('/') + relatif;
+  for (const QString& fichier : fichiers)
+    copier(fichier, destination + QLatin1Char('/') + QDir(source).relativeFilePath(fichier));
+  return Millisecondes(chrono);
+}
+
+// The copy of the files alone, each to a new name in one folder per album, as the engine
+// would have them copied.
+double CopierFichiers(const QString& source, const QString& destination, bool parLeNoyau) {
+  OptionsCopie options;
+  options.CopieParLeNoyau = parLeNoyau;
+  return ChronometrerPistes(source, destination, [&](const QString& fichier, const QString& cible) {
     CreerDossierNatif(cible.left(cible.lastIndexOf(QLatin1Char('/'))));
     if (CopierFichierNatif(fichier, cible, [](qint64) { return true; }, options) != IssueCopie::Copiee)
       qFatal("copy of %s failed", qPrintable(fichier));
-  }
-  return Millisecondes(chrono);
+  });
 }
 
 // The same files copied the plainest way: straight to the final name as cp does, or through
 // a temporary name renamed without replacing as CopierFichierNatif does, with nothing else
 // (no follow-up, no date, no checks): what the temporary name alone costs.
 double CopierAuPlusSimple(const QString& source, const QString& destination, bool parTemporaire) {
-  QStringList fichiers;
-  QDirIterator it(source, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) fichiers << it.next();
-  fichiers.sort();
-  QElapsedTimer chrono;
-  chrono.start();
   QString dossierFait;
-  for (const QString& fichier : fichiers) {
-    const QByteArray cible = QFile::encodeName(destination + QLatin1Char('/') + QDir(source).relativeFilePath(fichier));
+  return ChronometrerPistes(source, destination, [&](const QString& fichier, const QString& nom) {
+    const QByteArray cible = QFile::encodeName(nom);
     const QByteArray dossier = cible.left(cible.lastIndexOf('/'));
     if (dossier != dossierFait) ::mkdir(dossier.constData(), 0777);
     dossierFait = QString::fromUtf8(dossier);
@@ -177,8 +177,7 @@ double CopierAuPlusSimple(const QString& source, const QString& destination, boo
     if (::close(sortieFd) != 0) qFatal("close failed");
     if (parTemporaire && ::renameat2(AT_FDCWD, ecrit.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) != 0)
       qFatal("rename failed");
-  }
-  return Millisecondes(chrono);
+  });
 }
 
 void Ligne(const QString& nom, const Temps& temps, const Temps& reference) {

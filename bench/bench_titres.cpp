@@ -58,35 +58,43 @@ struct Mesure {
   std::map<QString, double> parFormat;
 };
 
-Mesure Nous(const QList<Fichier>& fichiers) {
+// One pass of `lire` over the files: it reads one file, calls `arreter` where the clock of
+// the file's format stops, and says whether it read the expected title.
+template <class Lire>
+Mesure ParFormat(const QList<Fichier>& fichiers, const Lire& lire) {
   Mesure m;
   QElapsedTimer total, chrono;
   total.start();
   for (const auto& f : fichiers) {
     chrono.start();
-    const TitreEtTaille lu = LireTitre(f.chemin, f.natif);
-    m.parFormat[f.extension] += chrono.nsecsElapsed() / 1e9;
-    m.justes += lu.TitreLu == f.attendu;
+    const auto arreter = [&] { m.parFormat[f.extension] += chrono.nsecsElapsed() / 1e9; };
+    m.justes += lire(f, arreter);
   }
   m.secondes = total.nsecsElapsed() / 1e9;
   return m;
 }
 
+// The check stays out of the format's clock.
+Mesure Nous(const QList<Fichier>& fichiers) {
+  return ParFormat(fichiers, [](const Fichier& f, const auto& arreter) {
+    const TitreEtTaille lu = LireTitre(f.chemin, f.natif);
+    arreter();
+    return lu.TitreLu == f.attendu;
+  });
+}
+
+// The check counts in the format's clock, the release of the FileRef does not.
 Mesure AvecTagLib(const QList<Fichier>& fichiers) {
-  Mesure m;
-  QElapsedTimer total, chrono;
-  total.start();
-  for (const auto& f : fichiers) {
-    chrono.start();
+  return ParFormat(fichiers, [](const Fichier& f, const auto& arreter) {
     TagLib::FileRef ref(f.octetsNatif.constData(), false);
+    bool juste = false;
     if (!ref.isNull() && ref.tag()) {
       const TagLib::String titre = ref.tag()->title(), artiste = ref.tag()->artist();
-      m.justes += QString::fromStdWString(artiste.toWString() + L" - " + titre.toWString()) == f.attendu;
+      juste = QString::fromStdWString(artiste.toWString() + L" - " + titre.toWString()) == f.attendu;
     }
-    m.parFormat[f.extension] += chrono.nsecsElapsed() / 1e9;
-  }
-  m.secondes = total.nsecsElapsed() / 1e9;
-  return m;
+    arreter();
+    return juste;
+  });
 }
 
 Mesure Plancher(const QList<Fichier>& fichiers) {
