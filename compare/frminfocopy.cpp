@@ -16,6 +16,7 @@
 #include "core/formatertaille.h"
 #include "lecture/ecoute.h"
 #include "lecture/frminfotitre.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 
@@ -63,10 +64,8 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
   BarreProgression->setFixedWidth(LargeurBarre);
   BarreProgression->hide();
 
-  CommandCopier = Nommer(new QPushButton(QStringLiteral("Démarrer la copie"), this), "CommandCopier",
-                         "Commence la copie de tous les titres sélectionnés");
-  ComAnnuleCopie =
-      Nommer(new QPushButton(QStringLiteral("Annuler"), this), "ComAnnuleCopie", "Revient à l'écran principal");
+  CommandCopier = Bouton(this, "CommandCopier", "Démarrer la copie", "Commence la copie de tous les titres sélectionnés");
+  ComAnnuleCopie = Bouton(this, "ComAnnuleCopie", "Annuler", "Revient à l'écran principal");
   const int largeurBoutons = std::max(CommandCopier->sizeHint().width(), ComAnnuleCopie->sizeHint().width());
   for (QPushButton* bouton : {CommandCopier, ComAnnuleCopie}) {
     bouton->setFixedWidth(largeurBoutons);

@@ -13,6 +13,7 @@
 #include "core/formatertaille.h"
 #include "lecture/ecoute.h"
 #include "lecture/frminfotitre.h"
+#include "platform/formes/bouton.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
 
@@ -50,7 +51,7 @@ FrmInfoRech::FrmInfoRech(Etat& etat, Utilisateur& utilisateur, const QWidget& li
   BarreProgression = Nommer(new QProgressBar(this), "BarreProgression");
   BarreProgression->setRange(0, 100);
   BarreProgression->hide();
-  CommandOkannul = Nommer(new QPushButton(QStringLiteral("Annuler"), this), "CommandOkannul", "Revient à l'écran principal");
+  CommandOkannul = Bouton(this, "CommandOkannul", "Annuler", "Revient à l'écran principal");
   // Enter must not end a search by mistake: the button is the default only once it reads "OK".
   CommandOkannul->setAutoDefault(false);
   for (ListeResultats* liste : {List1, List2}) {
