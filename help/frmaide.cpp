@@ -32,6 +32,8 @@ FrmAide::FrmAide(const QString& cheminAppli, QWidget& proprietaire)
 void FrmAide::Form_Load() {
   ChargerAide(cheminAppli + NomFichierAide, *RichTextBox1->document());
   RichTextBox1->document()->setDocumentMargin(0);
+  // The reader's inserts carried the view's cursor to the end, where the view would scroll.
+  RichTextBox1->moveCursor(QTextCursor::Start);
   setWindowState(Qt::WindowNoState);
   resize(LargeurConception, HauteurConception + menuBar()->sizeHint().height());
   CentrerSur(*this, proprietaire);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "core/demarrage.h"
+#include "platform/formes/legendeelidee.h"
 #include "platform/formes/nommer.h"
 
 namespace {
@@ -27,7 +28,7 @@ SelecteurFormats::SelecteurFormats(Etat& etat, QWidget* fenetre, int rangee)
                           "Clic gauche : format suivant / Clic droit : dernier format");
   CommandExtMoins->setEnabled(false);
   for (int i = 0; i < NombreBoitesFormats; ++i) {
-    auto* boite = new QCheckBox(fenetre);
+    auto* boite = new CaseElidee(fenetre);
     boite->setObjectName(NomBoiteFormat(i));
     boite->setToolTip(BulleFormat);
     boite->setGeometry(PlaceBoiteFormat(i));
@@ -74,6 +75,7 @@ void SelecteurFormats::Fleches(const EtatFleches& fleches) {
   CommandExtMoins->setEnabled(fleches.MoinsActif);
   CommandExtPlus->setEnabled(fleches.PlusActif);
   AfficherFormats();
+  emit LegendesChangees();
 }
 
 bool SelecteurFormats::eventFilter(QObject* objet, QEvent* evenement) {

@@ -8,7 +8,8 @@
 
 struct Etat;
 
-// The format boxes and arrows of one window, over one selection row. Selection changes made
+// The format boxes and arrows of one window, over one selection row. A caption wider than
+// its box is drawn cut, and named whole in the box's tooltip. Selection changes made
 // by the user are signalled, so the main window can refresh its track list.
 class SelecteurFormats : public QObject {
   Q_OBJECT
@@ -26,6 +27,8 @@ class SelecteurFormats : public QObject {
 
  signals:
   void SelectionModifiee();
+  // The arrows moved the view: the boxes show other captions, which may want other widths.
+  void LegendesChangees();
 
  protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "lecture/selecteurformats.h"
 
@@ -36,6 +38,30 @@ int RepartirPremiereRangee(Places& places, const QStringList& noms, int largeur)
     gauche += places[nom].width() + EcartMinPremiereRangee;
   }
   return gauche - largeur;
+}
+
+// The format boxes take the widths their captions want, never below their design width,
+// while the row keeps its smallest gaps; else the widest give way down to a common width.
+void ElargirBoites(Places& places, int derniereBoite, bool fleches, int largeur) {
+  std::vector<int> voulues;
+  for (int i = 0; i <= derniereBoite; ++i)
+    voulues.push_back(std::max(PlaceBoiteFormat(i).width(), places[NomBoiteFormat(i)].width()));
+  const int elements = derniereBoite + 1 + (fleches ? 2 : 0);
+  int place = largeur - EcartMinFormats * (elements + 1);
+  if (fleches) place -= places[NomFlecheMoins].width() + places[NomFlechePlus].width();
+  // The narrow boxes keep their widths as long as an equal share of what is left holds them.
+  std::vector<int> triees = voulues;
+  std::sort(triees.begin(), triees.end());
+  int plafond = std::numeric_limits<int>::max();
+  for (size_t i = 0; i < triees.size(); ++i) {
+    const int restantes = static_cast<int>(triees.size() - i);
+    if (triees[i] * restantes > place) {
+      plafond = std::max(0, place / restantes);
+      break;
+    }
+    place -= triees[i];
+  }
+  for (int i = 0; i <= derniereBoite; ++i) places[NomBoiteFormat(i)].setWidth(std::min(voulues[i], plafond));
 }
 
 void SuivreListes(Places& p) {
@@ -97,6 +123,7 @@ Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, con
   for (int i = 0; i <= d.DerniereBoite; ++i) rangee << NomBoiteFormat(i);
   if (d.Fleches) rangee << NomFlechePlus;
   for (const QString& nom : rangee) p[nom].moveTop(bas + 72);
+  ElargirBoites(p, d.DerniereBoite, d.Fleches, W);
   Repartir(p, rangee, W);
 
   QRect& list1 = p["List1"];
@@ -133,7 +160,7 @@ Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, con
   plus.moveLeft(label3.left() - plus.width() - 30);
   QRect& moins = p["CommandLecteurMoins"];
   moins.moveLeft(plus.left() - moins.width());
-  p["LabelLecteur"].moveLeft(moins.left() - p["LabelLecteur"].width() - 10);
+  p["LabelLecteur"] = PlaceLabelLecteur(p);
 
   QRect& reglage = p["LabelReglage"];
   reglage.setTop(list1.top());
@@ -143,6 +170,15 @@ Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, con
 
   d.Nouvelles = p;
   return d;
+}
+
+QRect PlaceLabelLecteur(const Places& places) {
+  QRect label = places["LabelLecteur"];
+  const int droite = places["CommandLecteurMoins"].left() - 10;
+  const int gauche = places["Label2"].left() + places["Label2"].width() + EcartMinLabelLecteur;
+  label.setWidth(std::max(0, std::min(label.width(), droite - gauche)));
+  label.moveLeft(droite - label.width());
+  return label;
 }
 
 bool DeplacerReglage(Places& p, int d) {

@@ -15,6 +15,11 @@ inline constexpr int LargeurMinListeCD = 80;
 inline constexpr int LargeurMinListeMorceaux = 120;
 // The first row's gaps shrink down to this before its texts do.
 inline constexpr int EcartMinPremiereRangee = 4;
+// The format row's gaps shrink down to this before its boxes give up the width their
+// captions want.
+inline constexpr int EcartMinFormats = 2;
+// LabelLecteur comes no nearer than this to Label2.
+inline constexpr int EcartMinLabelLecteur = 10;
 
 // The controls' geometry as the window is designed (inner area 642 x 434).
 const Places& PlacesDeConception();
@@ -30,9 +35,16 @@ struct Disposition {
 };
 
 // Lays the window out for an inner size (W x H) and an outer height, from the controls'
-// current geometry (the list widths keep their proportion).
+// current geometry (the list widths keep their proportion). The widths given to LabelLecteur
+// and to the format boxes are those their whole captions want: the format boxes get them,
+// never below their design width, while the row holds them; LabelLecteur as PlaceLabelLecteur
+// places it.
 Disposition CalculerDisposition(QSize interieur, int hauteurExterieureTwips, const Places& actuelles,
                                 int dernierFormat);
+
+// LabelLecteur ends 10 pixels before CommandLecteurMoins, as wide as the width it has in
+// places, but no wider than the room left after Label2: a longer caption is cut there.
+QRect PlaceLabelLecteur(const Places& places);
 
 // Moves the border between the two lists by d pixels to the left (d < 0: to the right);
 // false, and nothing changed, when a list would get narrower than it may.

@@ -18,6 +18,7 @@
 #include "mainwindow/listemorceaux.h"
 #include "platform/formes/filtresaisie.h"
 #include "platform/formes/formes.h"
+#include "platform/formes/legendeelidee.h"
 #include "platform/formes/nommer.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "scan/frmnouveaucd.h"
@@ -121,8 +122,9 @@ void FrmMP3::ReprendreUtilisateur() {
 void FrmMP3::CreerControles(QWidget* centre) {
   QFont gras = font();
   gras.setBold(true);
-  Label4 = Nomme(new QLabel(QStringLiteral("Noms des CD"), centre), "Label4");
-  Label5 = Nomme(new QLabel(QStringLiteral("Noms des morceaux"), centre), "Label5");
+  // The headings and the player's name are cut to the width the layout gives them.
+  Label4 = Nomme(new EtiquetteElidee(QStringLiteral("Noms des CD"), centre), "Label4");
+  Label5 = Nomme(new EtiquetteElidee(QStringLiteral("Noms des morceaux"), centre), "Label5");
   for (QLabel* titre : {Label4, Label5}) {
     titre->setFont(gras);
     titre->setAlignment(Qt::AlignCenter);
@@ -170,7 +172,7 @@ void FrmMP3::CreerControles(QWidget* centre) {
   Image1->setPixmap(DessinerIcone(Icone::LecteurCD, 16).pixmap(16, 16));
   Label2 = Nomme(new QLabel(QStringLiteral(" D:\\"), centre), "Label2",
                  "Lecteur CD ROM courant / cliquez pour changer");
-  LabelLecteur = Nomme(new QLabel(QStringLiteral(" Aucun "), centre), "LabelLecteur",
+  LabelLecteur = Nomme(new EtiquetteElidee(QStringLiteral(" Aucun "), centre), "LabelLecteur",
                        "Lecteur courant / cliquez pour modifier");
   CouleurPlayer();
   CommandLecteurMoins = Nomme(new QPushButton(QStringLiteral("<"), centre), "CommandLecteurMoins",
@@ -194,6 +196,7 @@ void FrmMP3::CreerControles(QWidget* centre) {
 
   Formats = new SelecteurFormats(etat, centre, 0);
   connect(Formats, &SelecteurFormats::SelectionModifiee, this, &FrmMP3::SiAutoRefresh);
+  connect(Formats, &SelecteurFormats::LegendesChangees, this, &FrmMP3::Form_Resize);
 
   connect(List1, &QListWidget::currentRowChanged, this, [this](int ligne) {
     if (ligne >= 0) List1_Click();
@@ -344,6 +347,8 @@ void FrmMP3::Form_Resize() {
   // stand-in font is wider than the design's), its captions give up their spare width, then
   // its font shrinks.
   if (niveauPremiereRangee != 0) ReduirePremiereRangee(0);
+  // The format boxes' widths follow their captions.
+  Formats->MontrerFormats();
   Disposition disposition = calculer();
   while (disposition.DepassementPremiereRangee > 0 && niveauPremiereRangee < NiveauMaxPremiereRangee) {
     ReduirePremiereRangee(niveauPremiereRangee + 1);
@@ -351,7 +356,6 @@ void FrmMP3::Form_Resize() {
   }
 
   for (int i = 0; i < NombreBoitesFormats; ++i) Formats->CheckFormat[i]->setVisible(i <= disposition.DerniereBoite);
-  Formats->MontrerFormats();
   Formats->CommandExtMoins->setVisible(disposition.Fleches);
   Formats->CommandExtPlus->setVisible(disposition.Fleches);
   ChoisirBoutonsImage(disposition.IconesSeules);
@@ -458,6 +462,9 @@ Places FrmMP3::PlacesAMettre() const {
   Places places = PlacesActuelles();
   places[List1->objectName()].setWidth(largeursListes.width());
   places[DBList2->objectName()].setWidth(largeursListes.height());
+  // The captions that the layout may cut ask for the width of their whole text.
+  places[LabelLecteur->objectName()].setWidth(LabelLecteur->sizeHint().width());
+  for (const QCheckBox* boite : Formats->CheckFormat) places[boite->objectName()].setWidth(boite->sizeHint().width());
   return places;
 }
 

@@ -25,8 +25,8 @@ void FrmMP3::CouleurPlayer() {
 void FrmMP3::MontrerPlayerCourant() {
   LabelLecteur->setText(etat.NomPlayerCourant);
   LabelLecteur->adjustSize();
-  // Sized to its text, the label ends where the layout ends it.
-  LabelLecteur->move(CommandLecteurMoins->x() - LabelLecteur->width() - 10, LabelLecteur->y());
+  // Sized to its text, the label ends where the layout ends it, and is cut short of Label2.
+  LabelLecteur->setGeometry(PlaceLabelLecteur(PlacesActuelles()));
   CouleurPlayer();
 }
 

@@ -6,7 +6,6 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,28 +27,6 @@
 #include "settings/players.h"
 
 namespace {
-
-const QString RefusesFrappe = QStringLiteral("\\/:*?<>|\"");
-
-// Typed keys lose the characters a name box refuses; a pasted path keeps them, since a
-// native path is made of them.
-class FiltreFrappe : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* objet, QEvent* evenement) override {
-    if (evenement->type() != QEvent::KeyPress) return false;
-    auto* touche = static_cast<QKeyEvent*>(evenement);
-    const QString texte = touche->text();
-    QString reste;
-    for (QChar c : texte)
-      if (!RefusesFrappe.contains(c)) reste += c;
-    if (reste.size() == texte.size()) return false;
-    if (!reste.isEmpty()) static_cast<QLineEdit*>(objet)->insert(reste);
-    return true;
-  }
-};
 
 // The executable filter is no name pattern: under it the dialog's model lists every name
 // and this proxy keeps the folders and the files that can be run.
@@ -102,10 +79,10 @@ FrmPlayers::FrmPlayers(Etat& etat, QWidget& proprietaire)
   CommandAjouter->setDefault(true);
   CommandAjouter->setEnabled(false);
   CommandSupprimer->setEnabled(false);
-  // Control characters would shift the lines of the settings file.
+  // Control characters would shift the lines of the settings file; typed or pasted, a path
+  // keeps every character its system allows.
   TextNom->setValidator(new FiltreSaisie(TextNom, QString()));
-  TextChemin->setValidator(new FiltreSaisie(TextChemin, QString()));
-  TextChemin->installEventFilter(new FiltreFrappe(TextChemin));
+  TextChemin->setValidator(new FiltreSaisie(TextChemin, RefusesCheminNatif));
 
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(Label3);

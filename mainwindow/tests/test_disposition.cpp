@@ -150,6 +150,68 @@ class TestDisposition : public QObject {
     }
   }
 
+  // The boxes get the widths their captions want, never below the design's 49, while the
+  // row keeps gaps of EcartMinFormats; else the widest give way down to a common width.
+  void formatBoxesTakeTheWidthsTheirCaptionsWant_data() {
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QList<int>>("voulues");
+    QTest::addColumn<QList<int>>("attendues");
+    const QList<int> courantes{49, 49, 49, 49, 53, 49, 49, 51, 49, 52};  // 669 to MOD in the stand-in font
+    QTest::newRow("design widths") << 642 << QList<int>(10, 49) << QList<int>(10, 49);
+    QTest::newRow("short captions keep 49") << 642 << QList<int>(10, 30) << QList<int>(10, 49);
+    QTest::newRow("wider captions, smallest window") << 600 << courantes << courantes;
+    QList<int> large = courantes, cedee = courantes;
+    large[2] = 66;
+    cedee[2] = 58;  // what the others leave of 600 - 13 * 2 - 2 * 33
+    QTest::newRow("one too wide gives way") << 600 << large << cedee;
+    QTest::newRow("all too wide share the row") << 600 << QList<int>(10, 66) << QList<int>(10, 50);
+    QTest::newRow("wide window holds them all") << 900 << QList<int>(10, 66) << QList<int>(10, 66);
+  }
+  void formatBoxesTakeTheWidthsTheirCaptionsWant() {
+    QFETCH(int, largeur);
+    QFETCH(QList<int>, voulues);
+    QFETCH(QList<int>, attendues);
+    Places p = PlacesDeConception();
+    QStringList rangee{"CommandExtMoins"};
+    for (int i = 0; i < 10; ++i) {
+      p[Boite(i)].setWidth(voulues[i]);
+      rangee << Boite(i);
+    }
+    rangee << "CommandExtPlus";
+    const Disposition d = CalculerDisposition({largeur, 434}, 7380, p, 26);
+    QList<int> largeurs;
+    for (int i = 0; i < 10; ++i) largeurs << d.Nouvelles[Boite(i)].width();
+    QCOMPARE(largeurs, attendues);
+    const QList<int> ecarts = Ecarts(d.Nouvelles, rangee, largeur);
+    EcartsEgaux(ecarts);
+    for (int ecart : ecarts) QVERIFY(ecart >= EcartMinFormats);
+  }
+
+  // LabelLecteur, as wide as its text, ends 10 pixels before the arrows; a wider text is cut
+  // EcartMinLabelLecteur short of Label2.
+  void labelLecteurKeepsShortOfLabel2_data() {
+    QTest::addColumn<int>("texte");
+    QTest::addColumn<int>("largeur");
+    // At 600: the arrows from 300 - 33 - 30 - 33 = 204, the label up to 194; Label2 ends at 63.
+    QTest::newRow("short") << 30 << 30;
+    QTest::newRow("room exactly") << 121 << 121;
+    QTest::newRow("one pixel more") << 122 << 121;
+    QTest::newRow("long") << 500 << 121;
+  }
+  void labelLecteurKeepsShortOfLabel2() {
+    QFETCH(int, texte);
+    QFETCH(int, largeur);
+    Places p = PlacesDeConception();
+    p["Label2"].setWidth(25);
+    p["LabelLecteur"].setWidth(texte);
+    const Places n = CalculerDisposition({600, 434}, 7380, p, 26).Nouvelles;
+    QCOMPARE(n["LabelLecteur"].width(), largeur);
+    QCOMPARE(n["LabelLecteur"].right() + 1 + 10, n["CommandLecteurMoins"].left());
+    QCOMPARE(n["CommandLecteurMoins"].left(), 204);
+    QVERIFY(n["LabelLecteur"].left() >= n["Label2"].right() + 1 + EcartMinLabelLecteur);
+    QCOMPARE(PlaceLabelLecteur(n), n["LabelLecteur"]);
+  }
+
   // Six pixels a character: lines of at most largeur / 6 characters.
   void captionBreaksAtTheBestBlank_data() {
     QTest::addColumn<QString>("tag");

@@ -30,6 +30,7 @@
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
+#include "testsupport/legendes.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
 
@@ -352,6 +353,65 @@ class TestFrmMP3 : public QObject {
     QVERIFY(droite < f.centralWidget()->width());
     const bool large = exterieure.width() > 600;
     for (QWidget* controle : rangee) QCOMPARE(controle->font() == f.font(), large);
+  }
+
+  // At the smallest window, with either list at its narrowest, the headings and the format
+  // captions fit their controls, or are cut within them and named whole in their tooltips.
+  // The format boxes take the widths their captions want while the row holds them, also for
+  // the captions the arrows bring, and never reach over their neighbours.
+  void captionsFitOrAreCutAtTheNarrowestLists_data() {
+    QTest::addColumn<QStringList>("extensions");  // the first ones of the table
+    QTest::addColumn<bool>("fleche");             // ">" clicked once
+    QTest::addColumn<int>("coupees");
+    QTest::newRow("default formats") << QStringList{} << false << 0;
+    QTest::newRow("widest captions") << QStringList(10, "WWWW") << false << 10;
+    // The others keep the widths they want; the wide one gives way.
+    QTest::newRow("one wide caption") << QStringList{"669", "AAC", "WWWW"} << false << 1;
+    QTest::newRow("a wider caption shown by the arrow") << (QStringList(10, "IT") << "WWW") << true << 0;
+  }
+  void captionsFitOrAreCutAtTheNarrowestLists() {
+    QFETCH(QStringList, extensions);
+    QFETCH(bool, fleche);
+    QFETCH(int, coupees);
+    FrmMP3& f = Demarrer();
+    TailleExterieure(f, 600, 460);
+    for (int i = 0; i < extensions.size(); ++i) etat->Formats.ExtFormat[i] = extensions[i];
+    f.Formats->AfficherFormats();
+    f.Form_Resize();
+    if (fleche) QTest::mouseClick(f.Formats->CommandExtPlus, Qt::LeftButton);
+    auto glisser = [&](int d) {
+      QTest::mousePress(f.LabelReglage, Qt::LeftButton, {}, QPoint(8, 50));
+      QMouseEvent mouvement(QEvent::MouseMove, QPointF(8 + d, 50), f.LabelReglage->mapToGlobal(QPointF(0, 0)),
+                            Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(f.LabelReglage, &mouvement);
+      QTest::mouseRelease(f.LabelReglage, Qt::LeftButton, {}, QPoint(8 + d, 50));
+    };
+    glisser(f.DBList2->width() - 120);
+    QCOMPARE(f.DBList2->width(), 120);
+    QVERIFY(VerifierLegende(*dynamic_cast<EtiquetteElidee*>(f.Label5), QString()));
+    QVERIFY(!VerifierLegende(*dynamic_cast<EtiquetteElidee*>(f.Label4), QString()));
+    glisser(80 - f.List1->width());
+    QCOMPARE(f.List1->width(), 80);
+    QVERIFY(!VerifierLegende(*dynamic_cast<EtiquetteElidee*>(f.Label5), QString()));
+    // "Noms des CD" is about 80 pixels wide: whole or cut, it keeps to the list.
+    VerifierLegende(*dynamic_cast<EtiquetteElidee*>(f.Label4), QString());
+    const QString bulle = QString::fromUtf8(
+        "(Dé)sélectionne ce format audio / clic gauche : ajoute-supprime / Clic droit : un seul-tous");
+    QList<QWidget*> rangee{f.Formats->CommandExtMoins};
+    int vues = 0;
+    for (QCheckBox* boite : f.Formats->CheckFormat) {
+      auto& legende = *dynamic_cast<CaseElidee*>(boite);
+      QCOMPARE(legende.text(), etat->Formats.ExtFormat[etat->DecalageFormats + rangee.size() - 1]);
+      const bool coupee = VerifierLegende(legende, bulle);
+      vues += coupee;
+      if (!coupee) QCOMPARE(legende.width(), std::max(49, legende.sizeHint().width()));
+      rangee << boite;
+    }
+    QCOMPARE(vues, coupees);
+    rangee << f.Formats->CommandExtPlus;
+    for (int i = 1; i < rangee.size(); ++i)
+      QVERIFY2(rangee[i]->x() > rangee[i - 1]->geometry().right() + 1, qPrintable(rangee[i]->objectName()));
+    QVERIFY(rangee.last()->geometry().right() < f.centralWidget()->width());
   }
 
   void formatRowFollowsTheTable_data() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -55,6 +56,15 @@ class TestFrmMP3Aide : public QObject {
     QCOMPARE(aide.RichTextBox1->geometry(), QRect(0, menu, aide.width(), aide.height() - menu));
     QCOMPARE(aide.RichTextBox1->document()->documentMargin(), 0.0);
     QCOMPARE(aide.RichTextBox1->frameWidth(), 0);
+  }
+
+  // The help's first line is the first one shown, at the top of the view.
+  static void VerifierDebut(FrmAide& aide) {
+    QTextEdit& texte = *aide.RichTextBox1;
+    QCoreApplication::processEvents();
+    QCOMPARE(texte.verticalScrollBar()->value(), 0);
+    QCOMPARE(texte.cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+    QVERIFY(texte.cursorRect(QTextCursor(texte.document())).top() >= 0);
   }
 
   // Once the about box is open: runs the test's work in it, and leaves it by "OK" if the
@@ -127,6 +137,36 @@ class TestFrmMP3Aide : public QObject {
     // The main window stays usable meanwhile.
     QVERIFY(f.isEnabled());
     QVERIFY(f.findChild<QAction*>("menuapropos")->isEnabled());
+  }
+
+  // At every opening, from the button or the menu, and at any size, the help shows its first
+  // line; the shipped help is longer than the window, so an opening at its end shows another.
+  void helpOpensAtItsFirstLine_data() {
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("Comaide") << false;
+    QTest::newRow("menuaide") << true;
+  }
+  void helpOpensAtItsFirstLine() {
+    QFETCH(bool, menu);
+    CopierDonnee(NomFichierAide);
+    Demarrer();
+    OuvrirAide(menu);
+    FrmAide& aide = *Aides().front();
+    QVERIFY(QTest::qWaitForWindowExposed(&aide));
+    QVERIFY(aide.RichTextBox1->verticalScrollBar()->maximum() > 0);
+    VerifierDebut(aide);
+    if (QTest::currentTestFailed()) return;
+    for (const QSize taille : {QSize(700, 520), QSize(200, 120), QSize(523, 400)}) {
+      aide.resize(taille);
+      VerifierDebut(aide);
+      if (QTest::currentTestFailed()) return;
+    }
+    // Scrolled down, closed and opened again: back at its first line.
+    aide.RichTextBox1->verticalScrollBar()->setValue(aide.RichTextBox1->verticalScrollBar()->maximum());
+    aide.AideQuit->trigger();
+    OuvrirAide(!menu);
+    QVERIFY(QTest::qWaitForWindowExposed(&aide));
+    VerifierDebut(aide);
   }
 
   void helpFillsTheWindowAtAnySize() {

@@ -11,17 +11,21 @@
 #include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
+#include "platform/formes/formes.h"
 #include "settings/frmplayers.h"
 #include "settings/players.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/centrage.h"
 #include "testsupport/executable.h"
+#include "testsupport/legendes.h"
 
 namespace {
 
 QColor Couleur(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 const QColor BleuFonce(0, 0, 64), RougeFonce(64, 0, 0);
+const QString NomLong = QString::fromUtf8("Lecteur multimédia universel avec égaliseur graphique et visualisations");
+const QString BulleLabelLecteur = QStringLiteral("Lecteur courant / cliquez pour modifier");
 
 // What the players window showed when it opened and what the main window's label showed
 // while the test worked in it.
@@ -210,6 +214,57 @@ class TestFrmMP3Players : public QObject {
       QCOMPARE(etat->PlayerCourant, int16_t(nombre ? k : 0));
       QCOMPARE(etat->CheminPlayerCourant, k ? QString("/joueur/%1").arg(k) : QString());
     }
+  }
+
+  // A name longer than its room is cut within it: the label ends before the arrows, keeps
+  // short of Label2 and names the player whole in its tooltip; the settings keep the whole
+  // name. The room follows the window, as the player is chosen by the arrows or by the window.
+  void longPlayerNameIsCutWithinItsRoom_data() {
+    QTest::addColumn<int>("largeur");  // outer width, pixels
+    QTest::addColumn<bool>("coupe");
+    QTest::newRow("smallest window") << 600 << true;
+    QTest::newRow("design width") << 642 << true;
+    QTest::newRow("wide window") << 1600 << false;
+  }
+  void longPlayerNameIsCutWithinItsRoom() {
+    QFETCH(int, largeur);
+    QFETCH(bool, coupe);
+    FrmMP3& f = Demarrer();
+    etat->Players[1] = {"Mpv", mpv};
+    etat->Players[2] = {NomLong, vlc};
+    etat->NbPlayers = 2;
+    ChoisirPlayer(*etat, 1);
+    DonnerTailleExterieure(f, largeur * TwipsParPixel, 460 * TwipsParPixel);
+    QTRY_COMPARE(f.frameGeometry().width(), largeur);
+    QTest::mouseClick(Bouton("CommandLecteurPlus"), Qt::LeftButton);
+    auto& label = *dynamic_cast<EtiquetteElidee*>(LabelLecteur());
+    auto verifier = [&] {
+      QCOMPARE(label.text(), NomLong);
+      QCOMPARE(VerifierLegende(label, BulleLabelLecteur), coupe);
+      QCOMPARE(label.geometry().right() + 1 + 10, Bouton("CommandLecteurMoins")->x());
+      QVERIFY(label.x() >= f.Label2->geometry().right() + 1 + 10);
+      QVERIFY(!label.geometry().intersects(f.Label2->geometry()));
+      if (!coupe) QCOMPARE(label.width(), label.sizeHint().width());
+    };
+    verifier();
+    if (QTest::currentTestFailed()) return;
+    // Laid out again, and chosen again in the players window.
+    f.Form_Resize();
+    verifier();
+    if (QTest::currentTestFailed()) return;
+    DansPlayers([&](FrmPlayers& players) { Selectionner(players, NomLong); });
+    QTest::mouseClick(LabelLecteur(), Qt::LeftButton);
+    verifier();
+    if (QTest::currentTestFailed()) return;
+    // A short name is whole again, with the label's own tooltip.
+    QTest::mouseClick(Bouton("CommandLecteurPlus"), Qt::LeftButton);
+    VerifierLabel("Aucun", RougeFonce);
+    QVERIFY(!VerifierLegende(label, BulleLabelLecteur));
+    QTest::mouseClick(Bouton("CommandLecteurMoins"), Qt::LeftButton);
+    Fermer();
+    Demarrer();
+    QCOMPARE(LabelLecteur()->text(), NomLong);
+    QCOMPARE(etat->NomPlayerCourant, NomLong);
   }
 
   void playersAndTheCurrentOneSurviveARestart() {

@@ -160,15 +160,35 @@ class TestFrmPlayers : public QObject {
     QVERIFY(!f->CommandAjouter->isEnabled());
   }
 
-  void typedPathLosesRefusedCharactersPastedPathKeepsThem() {
+  // A native path of this system holds every character but the control ones: typed or
+  // pasted, the path box loses those alone.
+  void pathBoxLosesOnlyControlCharacters_data() {
+    QTest::addColumn<bool>("colle");
+    QTest::addColumn<QString>("entre");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("typed path") << false << "/usr/bin/mpv" << "/usr/bin/mpv";
+    QTest::newRow("typed odd names") << false << "/opt/a\\b:c*d?e<f>g|h\"i j/k" << "/opt/a\\b:c*d?e<f>g|h\"i j/k";
+    QTest::newRow("pasted path") << true << "/opt/mon lecteur/bin/joue:r?" << "/opt/mon lecteur/bin/joue:r?";
+    QTest::newRow("pasted NUL") << true << QString::fromUtf8("/usr/bin/m\0pv", 13) << "/usr/bin/mpv";
+    QTest::newRow("pasted controls") << true << "\t/usr/lo\x1b" "cal/bin/vlc\r\n" << "/usr/local/bin/vlc";
+  }
+  void pathBoxLosesOnlyControlCharacters() {
+    QFETCH(bool, colle);
+    QFETCH(QString, entre);
+    QFETCH(QString, attendu);
     auto f = Ouvrir();
-    QTest::keyClicks(f->TextChemin, "a\\b/c:d*e?f<g>h|i\"j k");
-    QCOMPARE(f->TextChemin->text(), QString("abcdefghij k"));
-    f->TextChemin->clear();
-    QApplication::clipboard()->setText("/opt/mon lecteur/bin/joue:r?\t\r\n");
-    QTest::keyClick(f->TextChemin, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f->TextChemin->text(), QString("/opt/mon lecteur/bin/joue:r?"));
-    // The name box drops control characters only.
+    if (colle) {
+      QApplication::clipboard()->setText(entre);
+      QTest::keyClick(f->TextChemin, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(f->TextChemin, entre);
+    }
+    QCOMPARE(f->TextChemin->text(), attendu);
+    QCOMPARE(f->TextChemin->cursorPosition(), attendu.size());
+  }
+
+  void nameBoxLosesOnlyControlCharacters() {
+    auto f = Ouvrir();
     QApplication::clipboard()->setText("Mon: \"lecteur\"\n");
     QTest::keyClick(f->TextNom, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f->TextNom->text(), QString("Mon: \"lecteur\""));
