@@ -215,21 +215,21 @@ class TestFrmMP3 : public QObject {
     struct Entree { const char* nom; const char* legende; bool actif; };
     const QList<QPair<QString, QList<Entree>>> menus = {
         {"&Fichier", {{"menunouveau", "&Nouveau CD Musical", true}, {"menusupprimer", "&Supprimer CD Musical", false},
-                      {"menuscan", "&Re-scanner CD Musical", false}, {"menurenomme", "Re&nommer CD Musical", false},
+                      {"menuscan", "&Re-scanner CD Musical", false}, {"menurenomme", "Ren&ommer CD Musical", false},
                       {"menurenrigtre", "&Enregistrer la liste des morceaux", false}, {"menurien", "", true},
                       {"menuquitter", "&Quitter", true}}},
         {"&Outils", {{"menuactualiser", "&Actualiser l'affichage", false},
                      {"menucopier", "&Copier vers le presse-papiers", false}, {"menurien2", "", true},
                      {"menuRechCD", "&Rechercher sur un nouveau CD les titres déjà mémorisés", true},
                      {"menucopierCD", "Copier les fichiers &musicaux d'un nouveau CD sur le disque dur", true},
-                     {"menupelicorn", "Se connecter au site internet &Pelicorn", true}, {"menurien3", "", true},
+                     {"menupelicorn", "Se connecter au site &internet Pelicorn", true}, {"menurien3", "", true},
                      {"menuCDROM", "Sélectionner le &lecteur de CD ROM", true},
                      {"menuChemin", "Choisir les &Players Audio à utiliser pour la lecture des morceaux", true},
                      {"MenExt", "Ajouter/&Supprimer formats Audio à gérer", true},
                      {"menufontes", "Définir la taille et le type de &fonte de caractères des listes", true},
                      {"menucouleurfontes", "Définir la couleur de la f&onte de caractères des listes", true},
                      {"menucouleurfond", "Définir la couleur du fon&d des listes", true}}},
-        {"&Aide", {{"menuaide", "&Aide", true}, {"menuapropos", "A &propos de", true}}}};
+        {"&Aide", {{"menuaide", "&Aide", true}, {"menuapropos", "À &propos de", true}}}};
     const QList<QAction*> titres = f.menuBar()->actions();
     QCOMPARE(titres.size(), menus.size());
     for (int m = 0; m < menus.size(); ++m) {

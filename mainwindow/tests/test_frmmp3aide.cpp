@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +28,22 @@ namespace {
 
 const QStringList Schemas = {"http", "https", "file", "mailto", "javascript"};
 const QUrl Site("https://www.pelicorn.example/tunevault/");
+
+// The captions of the entries of a menu bar or a menu that share an access key with an
+// earlier entry, and the same for every menu below it; entries without a key are named too.
+QStringList ToucheEnDouble(const QWidget& menu) {
+  QStringList fautes;
+  QHash<QKeySequence, QString> vues;
+  for (const QAction* entree : menu.actions()) {
+    if (entree->isSeparator()) continue;
+    const QKeySequence touche = QKeySequence::mnemonic(entree->text());
+    if (touche.isEmpty()) fautes << "no key: " + entree->text();
+    else if (vues.contains(touche)) fautes << vues[touche] + " / " + entree->text();
+    vues.insert(touche, entree->text());
+    if (entree->menu()) fautes << ToucheEnDouble(*entree->menu());
+  }
+  return fautes;
+}
 
 }  // namespace
 
@@ -87,6 +105,25 @@ class TestFrmMP3Aide : public QObject {
     fenetre.reset();
     etat.reset();
     QDir::setCurrent(dossierInitial);
+  }
+
+  // Every window with menus, the help window open beside the main one: in its menu bar and in
+  // each of its menus, each entry has a key of its own.
+  void eachMenuEntryHasItsOwnAccessKey() {
+    CopierDonnee(NomFichierAide);
+    Demarrer();
+    OuvrirAide(true);
+    QCOMPARE(Aides().size(), 1);
+    QStringList fenetres;
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+      auto* principale = qobject_cast<QMainWindow*>(fenetre);
+      if (!principale || principale->menuBar()->actions().isEmpty()) continue;
+      fenetres << fenetre->objectName();
+      const QStringList fautes = ToucheEnDouble(*principale->menuBar());
+      QVERIFY2(fautes.isEmpty(), qPrintable(fenetre->objectName() + ": " + fautes.join(", ")));
+    }
+    fenetres.sort();
+    QCOMPARE(fenetres, QStringList({"FrmAide", "FrmMP3"}));
   }
 
   void helpOpensOnceFromButtonAndMenu_data() {
