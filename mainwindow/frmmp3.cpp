@@ -174,7 +174,7 @@ void FrmMP3::CreerControles(QWidget* centre) {
                        "Lecteur courant / cliquez pour modifier");
   CouleurPlayer();
   CommandLecteurMoins = Nomme(new QPushButton(QStringLiteral("<"), centre), "CommandLecteurMoins",
-                              "Lecteur audio précedent");
+                              "Lecteur audio précédent");
   CommandLecteurPlus = Nomme(new QPushButton(QStringLiteral(">"), centre), "CommandLecteurPlus",
                              "Lecteur audio suivant");
   for (QWidget* b : std::initializer_list<QWidget*>{CommandLecteurMoins, CommandLecteurPlus}) b->setFont(gras);

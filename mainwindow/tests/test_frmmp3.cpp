@@ -172,7 +172,7 @@ class TestFrmMP3 : public QObject {
     QTest::newRow("Image1") << "Image1" << "" << "Lecteur CD ROM courant / cliquez pour changer" << true;
     QTest::newRow("Label2") << "Label2" << "E:\\" << "Lecteur CD ROM courant / cliquez pour changer" << true;
     QTest::newRow("LabelLecteur") << "LabelLecteur" << " Aucun " << "Lecteur courant / cliquez pour modifier" << true;
-    QTest::newRow("CommandLecteurMoins") << "CommandLecteurMoins" << "<" << "Lecteur audio précedent" << true;
+    QTest::newRow("CommandLecteurMoins") << "CommandLecteurMoins" << "<" << "Lecteur audio précédent" << true;
     QTest::newRow("CommandLecteurPlus") << "CommandLecteurPlus" << ">" << "Lecteur audio suivant" << true;
     QTest::newRow("Label3") << "Label3" << "Rechercher" << "" << false;
     QTest::newRow("ComboRech") << "ComboRech" << ""
@@ -714,7 +714,7 @@ class TestFrmMP3 : public QObject {
     } else {
       f.menuscan->trigger();
     }
-    QCOMPARE(question, QString("Mise à jour des données | Re-Scanner ce CD ?"));
+    QCOMPARE(question, QString("Mise à jour des données | Re-scanner ce CD ?"));
     QCOMPARE(pendant, QString("Re-scanner CD musical | Ancien | d: 0 0 0 0"));
     QVERIFY(!FenetreNouveauCD());
     QVERIFY(f.isEnabled());
@@ -736,7 +736,7 @@ class TestFrmMP3 : public QObject {
     QString question;
     RepondreBoite(question, QMessageBox::No);
     f.menuscan->trigger();
-    QCOMPARE(question, QString("Mise à jour des données | Re-Scanner ce CD ?"));
+    QCOMPARE(question, QString("Mise à jour des données | Re-scanner ce CD ?"));
     QVERIFY(!FenetreNouveauCD());
     QVERIFY(f.isEnabled());
     QCOMPARE(Rangees("Ancien"), QStringList({"[CD]\\0.mp3 | [CD]\\0.mp3 [Ancien] | MP3",

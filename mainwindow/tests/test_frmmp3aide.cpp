@@ -139,7 +139,7 @@ class TestFrmMP3Aide : public QObject {
     QCOMPARE(Aides().size(), 1);
     FrmAide& aide = *Aides().front();
     QVERIFY(QTest::qWaitForWindowExposed(&aide));
-    QCOMPARE(aide.windowTitle(), QString("Aide de Tunevault Audio v1.2c"));
+    QCOMPARE(aide.windowTitle(), QString("Aide de Tunevault Audio v1.2d"));
     QVERIFY(!aide.isModal());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(aide.RichTextBox1->isReadOnly());
@@ -255,7 +255,7 @@ class TestFrmMP3Aide : public QObject {
       for (const char* nom : {"LabelApropos(0)", "LabelApropos(1)", "Label1", "LabelUrl", "Label2", "Label3"})
         textes << a.findChild<QLabel*>(nom)->text();
       points = a.LabelApropos[0]->font().pointSizeF();
-      QCOMPARE(a.windowTitle(), QString("A propos de..."));
+      QCOMPARE(a.windowTitle(), QString("À propos de..."));
       QCOMPARE(a.Picture1->geometry(), QRect(16, 16, 110, 110));
       QCOMPARE(a.Picture1->pixmap().size(), QSize(110, 110));
       QCOMPARE(a.CommandApropos->text(), QString("OK"));
