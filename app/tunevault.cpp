@@ -3,9 +3,11 @@
 #include "core/demarrage.h"
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
+#include "mainwindow/languefenetres.h"
 #include "platform/formes/formes.h"
 
 int main(int argc, char* argv[]) {
+  ChoisirLangueFenetres();
   QApplication application(argc, argv);
   ChargerTraductionFrancaise(application);
   // The program ends only through the main window's closing sequence.

@@ -11,7 +11,7 @@
 #include "platform/sqlite/transaction.h"
 
 bool ConfirmerSuppression(Utilisateur& utilisateur, bool tous, const QString& nom) {
-  const QString debut = QStringLiteral("Etes-vous sur de vouloir supprimer\r\n");
+  const QString debut = QStringLiteral("Êtes-vous sûr de vouloir supprimer\r\n");
   if (tous)
     return utilisateur.Question(debut + QStringLiteral("tous les CD ?"), TitreAttention,
                                 Utilisateur::SorteQuestion::Avertissement);

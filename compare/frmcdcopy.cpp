@@ -86,7 +86,7 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
 
   // Each frame is its own group: one button chosen in each.
   Frame1 = Nommer(new QGroupBox(QStringLiteral("Fichiers à copier"), this), "Frame1");
-  Frame2 = Nommer(new QGroupBox(QStringLiteral("Titres en doubles sur Source"), this), "Frame2");
+  Frame2 = Nommer(new QGroupBox(QStringLiteral("Titres en double sur Source"), this), "Frame2");
   auto* groupe1 = new QVBoxLayout(Frame1);
   auto* groupe2 = new QVBoxLayout(Frame2);
   for (int i = 0; i < 6; ++i) {
@@ -115,7 +115,7 @@ FrmCDcopy::FrmCDcopy(Etat& etat, QWidget& principale, Utilisateur* utilisateurDo
 
   CheckRepert = Nommer(new QCheckBox(QStringLiteral("Ne pas créer les répertoires lors de la copie"), this),
                        "CheckRepert",
-                       "Décochée : recréer l'arborescence d'origine  lors de la copie / cochée : copier juste les "
+                       "Décochée : recréer l'arborescence d'origine lors de la copie / cochée : copier juste les "
                        "fichiers");
   Label1 = Nommer(new QLabel(QStringLiteral("Rechercher"), this), "Label1");
   TextCopy = Nommer(new QLineEdit(this), "TextCopy",

@@ -16,7 +16,7 @@ constexpr int LargeurConception = 523, HauteurConception = 383;
 FrmAide::FrmAide(const QString& cheminAppli, QWidget& proprietaire)
     : QMainWindow(&proprietaire, Qt::Window), cheminAppli(cheminAppli), proprietaire(proprietaire) {
   setObjectName(QStringLiteral("FrmAide"));
-  setWindowTitle(QStringLiteral("Aide de Tunevault Audio v1.2c"));
+  setWindowTitle(QStringLiteral("Aide de Tunevault Audio v1.2d"));
   menuFichier = Nommer(menuBar()->addMenu(QStringLiteral("&Fichier")), "menuFichier");
   AideQuit = Nommer(menuFichier->addAction(QStringLiteral("&Quitter")), "AideQuit");
   RichTextBox1 = Nommer(new QTextEdit(this), "RichTextBox1");

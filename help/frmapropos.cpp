@@ -64,7 +64,7 @@ QPixmap DessinerLogo(int taille) {
 FrmApropos::FrmApropos(const QString& cheminAppli, QWidget& proprietaire)
     : QDialog(&proprietaire, DialogueFixe), cheminAppli(cheminAppli), proprietaire(proprietaire) {
   setObjectName(QStringLiteral("FrmApropos"));
-  setWindowTitle(QStringLiteral("A propos de..."));
+  setWindowTitle(QStringLiteral("À propos de..."));
   setModal(true);
   setFixedSize(381, 152);
 

@@ -176,7 +176,7 @@ void FrmMP3::CreerControles(QWidget* centre) {
                        "Lecteur courant / cliquez pour modifier");
   CouleurPlayer();
   CommandLecteurMoins = Nomme(new QPushButton(QStringLiteral("<"), centre), "CommandLecteurMoins",
-                              "Lecteur audio précedent");
+                              "Lecteur audio précédent");
   CommandLecteurPlus = Nomme(new QPushButton(QStringLiteral(">"), centre), "CommandLecteurPlus",
                              "Lecteur audio suivant");
   for (QWidget* b : std::initializer_list<QWidget*>{CommandLecteurMoins, CommandLecteurPlus}) b->setFont(gras);
@@ -220,7 +220,7 @@ void FrmMP3::CreerMenus() {
   menunouveau = Entree(menufichier, "menunouveau", "&Nouveau CD Musical");
   menusupprimer = Entree(menufichier, "menusupprimer", "&Supprimer CD Musical", false);
   menuscan = Entree(menufichier, "menuscan", "&Re-scanner CD Musical", false);
-  menurenomme = Entree(menufichier, "menurenomme", "Re&nommer CD Musical", false);
+  menurenomme = Entree(menufichier, "menurenomme", "Ren&ommer CD Musical", false);
   menurenrigtre = Entree(menufichier, "menurenrigtre", "&Enregistrer la liste des morceaux", false);
   menurien = Separateur(menufichier, "menurien");
   menuquitter = Entree(menufichier, "menuquitter", "&Quitter");
@@ -232,7 +232,7 @@ void FrmMP3::CreerMenus() {
   menurien2 = Separateur(menuedition, "menurien2");
   menuRechCD = Entree(menuedition, "menuRechCD", "&Rechercher sur un nouveau CD les titres déjà mémorisés");
   menucopierCD = Entree(menuedition, "menucopierCD", "Copier les fichiers &musicaux d'un nouveau CD sur le disque dur");
-  menupelicorn = Entree(menuedition, "menupelicorn", "Se connecter au site internet &Pelicorn");
+  menupelicorn = Entree(menuedition, "menupelicorn", "Se connecter au site &internet Pelicorn");
   menurien3 = Separateur(menuedition, "menurien3");
   menuCDROM = Entree(menuedition, "menuCDROM", "Sélectionner le &lecteur de CD ROM");
   menuChemin = Entree(menuedition, "menuChemin", "Choisir les &Players Audio à utiliser pour la lecture des morceaux");
@@ -243,7 +243,7 @@ void FrmMP3::CreerMenus() {
 
   menuaid = Nomme(menuBar()->addMenu(QStringLiteral("&Aide")), "menuaid");
   menuaide = Entree(menuaid, "menuaide", "&Aide");
-  menuapropos = Entree(menuaid, "menuapropos", "A &propos de");
+  menuapropos = Entree(menuaid, "menuapropos", "À &propos de");
 
   connect(menunouveau, &QAction::triggered, this, &FrmMP3::ComNouveau_Click);
   connect(menuscan, &QAction::triggered, this, &FrmMP3::RescannerCD);

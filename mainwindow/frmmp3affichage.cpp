@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -42,6 +43,19 @@ void DonnerCouleur(std::initializer_list<QWidget*> listes, QPalette::ColorRole r
     palette.setColor(role, couleur);  // every colour group
     liste->setPalette(palette);
   }
+}
+
+// The style of the family that the font chooser shows for this font. The chooser looks a font's
+// style up by a name made from its weight and slant, which Qt's French translation makes
+// "Gras" or "Italique", names no family lists: it then took the family's first style.
+QString StyleListe(const QFont& police) {
+  const QString famille = police.family();
+  QList<StylePolice> styles;
+  for (const QString& nom : QFontDatabase::styles(famille)) {
+    const QFont face = QFontDatabase::font(famille, nom, police.pointSize());
+    styles.append({nom, face.weight(), face.italic()});
+  }
+  return StyleAMontrer(styles, police.weight(), police.italic());
 }
 
 // Shown paths have their "[CD]" made real; titles never do.
@@ -100,6 +114,7 @@ void FrmMP3::ChoisirPolice() {
   QFont initiale = List1->font();
   initiale.setUnderline(false);
   initiale.setStrikeOut(false);
+  if (const QString style = StyleListe(initiale); !style.isEmpty()) initiale.setStyleName(style);
   QFontDialog dialogue(initiale, this);
   PreparerDialogue(dialogue, "CommonDialog2");
   if (dialogue.exec() != QDialog::Accepted) return;

@@ -70,7 +70,7 @@ FrmNouveauCD::FrmNouveauCD(Etat& etat, QWidget& principale)
     attente->hide();
   }
 
-  CommandNouveauOK = Bouton(this, "CommandNouveauOK", "OK", "Demarrer le scan du CD");
+  CommandNouveauOK = Bouton(this, "CommandNouveauOK", "OK", "Démarrer le scan du CD");
   CommandNouveauAnnuler = Bouton(this, "CommandNouveauAnnuler", "Annuler", "Revient à l'écran principal");
   CommandNouveauOK->setDefault(true);
 

@@ -59,10 +59,10 @@ FrmTropLong::FrmTropLong(const QWidget& centre)
       TexteFixe(this, "LabeltropLong",
                 "Le nom de fichier suivant est trop long pour pouvoir être indexé. Le nom du fichier doit "
                 "comprendre 255 caractères maximum. Si vous voulez résoudre ce problème, vous devez renommer "
-                "votre fichier ou l'un des répertoires dans lequel il se trouve, en diminuant le nombre de "
+                "votre fichier ou l'un des répertoires dans lesquels il se trouve, en diminuant le nombre de "
                 "caractères (puis rescanner ce CD/Disque dur). Sinon vous pouvez changer le nom mémorisé dans "
                 "Tunevault Audio (donc sans toucher au nom original du CD/Disque dur) mais dans ce cas le "
-                "fichier ne pourra pas être lu par vos lecteurs audios associés à Tunevault Audio. Vous pouvez "
+                "fichier ne pourra pas être lu par vos lecteurs audio associés à Tunevault Audio. Vous pouvez "
                 "également ignorer la mémorisation de ce fichier.",
                 LargeurTextes);
   LabelLongNom = Nommer(new LabelChemin(this), "LabelLongNom");
@@ -74,10 +74,10 @@ FrmTropLong::FrmTropLong(const QWidget& centre)
   TextNouveauNom = Nommer(new QLineEdit(this), "TextNouveauNom", "Nom que doit mémoriser Tunevault Audio");
   Command1 = Bouton(this, "Command1", "Mémoriser le nom modifié", "Mémorise le fichier avec le nom ci-dessus");
   Command2 = Bouton(this, "Command2", "Modifier automatiquement le nom de tous les fichiers ayant ce problème",
-                    "Mémorise tous les fichiers trop long en changeant automatiquement le nom");
+                    "Mémorise tous les fichiers trop longs en changeant automatiquement le nom");
   CommandIgnorer = Bouton(this, "CommandIgnorer", "Ignorer ce fichier", "Ne pas mémoriser ce fichier");
   CommandIgnorerTous = Bouton(this, "CommandIgnorerTous", "Ignorer tous les fichiers ayant ce problème",
-                              "Ne jamais mémoriser les fichiers trop long");
+                              "Ne jamais mémoriser les fichiers trop longs");
   Command1->setDefault(true);
 
   auto* disposition = new QVBoxLayout(this);

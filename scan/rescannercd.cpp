@@ -56,7 +56,7 @@ bool DisqueInsere(Etat& etat, Utilisateur& utilisateur) {
   const QString texte = QStringLiteral("Insérez le CD ") + etat.NomCD + QStringLiteral("\r\ndans le lecteur ") + etat.LecteurCD;
   for (bool pret = lecteurCD->Pret; !pret; pret = LecteurPret(etat)) {
     etat.Abandon = 0;
-    if (!utilisateur.ErreurReessayer(texte, QStringLiteral("CD absent!"))) {
+    if (!utilisateur.ErreurReessayer(texte, QStringLiteral("CD absent !"))) {
       etat.Abandon = 1;
       return false;
     }
@@ -71,7 +71,7 @@ EtatAvantRescan MemoriserAvantRescan(const Etat& etat) { return {etat.LecteurCD,
 bool PreparerRescan(Etat& etat, Utilisateur& utilisateur, const QString& nom) {
   etat.Abandon = 0;
   etat.ModeRescan = 0;
-  if (!utilisateur.Question(QStringLiteral("Re-Scanner ce CD ?"), QStringLiteral("Mise à jour des données"),
+  if (!utilisateur.Question(QStringLiteral("Re-scanner ce CD ?"), QStringLiteral("Mise à jour des données"),
                             Utilisateur::SorteQuestion::Confirmation))
     return false;
   etat.NomCD = nom;

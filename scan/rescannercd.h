@@ -4,9 +4,9 @@
 struct Etat;
 class Utilisateur;
 
-// Prepares the re-scan of the CD `nom`: the question "Re-Scanner ce CD ?" (SorteQuestion::Confirmation,
+// Prepares the re-scan of the CD `nom`: the question "Re-scanner ce CD ?" (SorteQuestion::Confirmation,
 // title "Mise à jour des données"), the drive read from its first stored path ("[" -> the first character of LecteurCD),
-// the "CD absent!" question (ErreurReessayer(text "Insérez le CD <NomCD>\r\ndans le lecteur <LecteurCD>", title "CD absent!"))
+// the "CD absent !" question (ErreurReessayer(text "Insérez le CD <NomCD>\r\ndans le lecteur <LecteurCD>", title "CD absent !"))
 // for a CD-ROM drive that is not ready. Returns true when CataloguerCD must run: ModeRescan = 1, NomCD = nom, LecteurCD = the
 // drive; false when nothing must change (ModeRescan back to 0). The caller gives LecteurCD and NomCD back their values
 // (RestaurerRescan) whatever happened.

@@ -36,7 +36,7 @@ FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
   setWindowTitle(TitreExtensions);
   setModal(true);
   LabelExt = TexteFixe(this, "LabelExt",
-                       "Tunevault Audio gère la plupart des extensions audio (MP3, MOD,WAV...). Vous pouvez "
+                       "Tunevault Audio gère la plupart des extensions audio (MP3, MOD, WAV...). Vous pouvez "
                        "ajouter les nouveaux formats de votre choix.",
                        360);
   LabelExt2[0] = Nommer(new QLabel(QStringLiteral("Extensions"), this), "LabelExt2(0)");
@@ -47,8 +47,8 @@ FrmExtension::FrmExtension(TableFormats& formats, QWidget& proprietaire)
   Text1->setValidator(new FiltreExtension(Text1));
   CommandAjoutExt = Bouton(this, "CommandAjoutExt", "Ajouter", "Ajoute l'extension");
   CommandSupprExt = Bouton(this, "CommandSupprExt", "Supprimer", "Supprime l'extension sélectionnée");
-  CommandDefault = Bouton(this, "CommandDefault", "Réinitialiser les extensions par défault",
-                          "Remet la liste des extensions à jour, comme au 1er lancement de Tunevault Auidio");
+  CommandDefault = Bouton(this, "CommandDefault", "Réinitialiser les extensions par défaut",
+                          "Remet la liste des extensions à jour, comme au 1er lancement de Tunevault Audio");
   CommandFermExt = Bouton(this, "CommandFermExt", "Fermer", "Revient à l'écran principal");
   CommandAjoutExt->setDefault(true);
   CommandAjoutExt->setEnabled(false);

@@ -90,6 +90,27 @@ class TestChercher : public QObject {
     VerifierRienLaisse();
   }
 
+  // The command's sizes keep the session's locale, which the window program replaces under C.
+  void resumeSizesFollowTheSessionLocale_data() {
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QString>("taille");
+    QTest::newRow("C") << QByteArray("C") << "(1.5 Mo)";
+    QTest::newRow("fr_FR.UTF-8") << QByteArray("fr_FR.UTF-8") << "(1,5 Mo)";
+  }
+  void resumeSizesFollowTheSessionLocale() {
+    QFETCH(QByteArray, session);
+    QFETCH(QString, taille);
+    EcrireFichier(dossier->Fichier("source_g/gros.mp3"), QByteArray(1572864, '\0'));
+    const QByteArray avant = qgetenv("LC_ALL");
+    qputenv("LC_ALL", session);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"--resume", "G:"});
+    qputenv("LC_ALL", avant);
+    QCOMPARE(execution.Code, 0);
+    QVERIFY2(QString::fromUtf8(execution.Sortie).contains("Méthode 1 : 3 nouveaux morceaux " + taille),
+             execution.Sortie.constData());
+    VerifierRienLaisse();
+  }
+
   void refusesBadArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no drive") << QStringList{};

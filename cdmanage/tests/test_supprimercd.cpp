@@ -62,9 +62,9 @@ class TestSupprimerCD : public QObject {
     QTest::addColumn<QString>("demande");
     QTest::addColumn<int>("sorte");
     QTest::newRow("every CD") << true << "*** TOUS LES TITRES ***"
-                              << "Attention ! | Etes-vous sur de vouloir supprimer\r\ntous les CD ?"
+                              << "Attention ! | Êtes-vous sûr de vouloir supprimer\r\ntous les CD ?"
                               << int(Utilisateur::SorteQuestion::Avertissement);
-    QTest::newRow("one CD") << false << "Jazz" << "Attention ! | Etes-vous sur de vouloir supprimer\r\nle CD Jazz ?"
+    QTest::newRow("one CD") << false << "Jazz" << "Attention ! | Êtes-vous sûr de vouloir supprimer\r\nle CD Jazz ?"
                             << int(Utilisateur::SorteQuestion::AvertissementGrave);
   }
   void question() {

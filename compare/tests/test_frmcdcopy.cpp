@@ -112,7 +112,7 @@ class TestFrmCDcopy : public QObject {
                                      << "Ignorer les fichiers dont le titre et sa taille sont déjà mémorisés"
                                      << "Les morceaux déjà catalogués par Tunevault Audio sont ignorés seulement si "
                                         "leurs tailles sont similaires";
-    QTest::newRow("Frame2") << "Frame2" << "Titres en doubles sur Source" << "";
+    QTest::newRow("Frame2") << "Frame2" << "Titres en double sur Source" << "";
     QTest::newRow("OptionCopier(3)") << "OptionCopier(3)" << "Copier tous les fichiers"
                                      << "Ne tient pas compte des fichiers présents plusieurs fois sur le CD source";
     QTest::newRow("OptionCopier(4)") << "OptionCopier(4)"
@@ -135,7 +135,7 @@ class TestFrmCDcopy : public QObject {
     QTest::newRow("CommandExtPlus") << "CommandExtPlus" << ">"
                                     << "Clic gauche : format suivant / Clic droit : dernier format";
     QTest::newRow("CheckRepert") << "CheckRepert" << "Ne pas créer les répertoires lors de la copie"
-                                 << "Décochée : recréer l'arborescence d'origine  lors de la copie / cochée : copier "
+                                 << "Décochée : recréer l'arborescence d'origine lors de la copie / cochée : copier "
                                     "juste les fichiers";
     QTest::newRow("Label1") << "Label1" << "Rechercher" << "";
     QTest::newRow("TextCopy") << "TextCopy" << ""

@@ -173,7 +173,7 @@ class TestFrmMP3 : public QObject {
     QTest::newRow("Image1") << "Image1" << "" << "Lecteur CD ROM courant / cliquez pour changer" << true;
     QTest::newRow("Label2") << "Label2" << "E:\\" << "Lecteur CD ROM courant / cliquez pour changer" << true;
     QTest::newRow("LabelLecteur") << "LabelLecteur" << " Aucun " << "Lecteur courant / cliquez pour modifier" << true;
-    QTest::newRow("CommandLecteurMoins") << "CommandLecteurMoins" << "<" << "Lecteur audio précedent" << true;
+    QTest::newRow("CommandLecteurMoins") << "CommandLecteurMoins" << "<" << "Lecteur audio précédent" << true;
     QTest::newRow("CommandLecteurPlus") << "CommandLecteurPlus" << ">" << "Lecteur audio suivant" << true;
     QTest::newRow("Label3") << "Label3" << "Rechercher" << "" << false;
     QTest::newRow("ComboRech") << "ComboRech" << ""
@@ -216,21 +216,21 @@ class TestFrmMP3 : public QObject {
     struct Entree { const char* nom; const char* legende; bool actif; };
     const QList<QPair<QString, QList<Entree>>> menus = {
         {"&Fichier", {{"menunouveau", "&Nouveau CD Musical", true}, {"menusupprimer", "&Supprimer CD Musical", false},
-                      {"menuscan", "&Re-scanner CD Musical", false}, {"menurenomme", "Re&nommer CD Musical", false},
+                      {"menuscan", "&Re-scanner CD Musical", false}, {"menurenomme", "Ren&ommer CD Musical", false},
                       {"menurenrigtre", "&Enregistrer la liste des morceaux", false}, {"menurien", "", true},
                       {"menuquitter", "&Quitter", true}}},
         {"&Outils", {{"menuactualiser", "&Actualiser l'affichage", false},
                      {"menucopier", "&Copier vers le presse-papiers", false}, {"menurien2", "", true},
                      {"menuRechCD", "&Rechercher sur un nouveau CD les titres déjà mémorisés", true},
                      {"menucopierCD", "Copier les fichiers &musicaux d'un nouveau CD sur le disque dur", true},
-                     {"menupelicorn", "Se connecter au site internet &Pelicorn", true}, {"menurien3", "", true},
+                     {"menupelicorn", "Se connecter au site &internet Pelicorn", true}, {"menurien3", "", true},
                      {"menuCDROM", "Sélectionner le &lecteur de CD ROM", true},
                      {"menuChemin", "Choisir les &Players Audio à utiliser pour la lecture des morceaux", true},
                      {"MenExt", "Ajouter/&Supprimer formats Audio à gérer", true},
                      {"menufontes", "Définir la taille et le type de &fonte de caractères des listes", true},
                      {"menucouleurfontes", "Définir la couleur de la f&onte de caractères des listes", true},
                      {"menucouleurfond", "Définir la couleur du fon&d des listes", true}}},
-        {"&Aide", {{"menuaide", "&Aide", true}, {"menuapropos", "A &propos de", true}}}};
+        {"&Aide", {{"menuaide", "&Aide", true}, {"menuapropos", "À &propos de", true}}}};
     const QList<QAction*> titres = f.menuBar()->actions();
     QCOMPARE(titres.size(), menus.size());
     for (int m = 0; m < menus.size(); ++m) {
@@ -774,7 +774,7 @@ class TestFrmMP3 : public QObject {
     } else {
       f.menuscan->trigger();
     }
-    QCOMPARE(question, QString("Mise à jour des données | Re-Scanner ce CD ?"));
+    QCOMPARE(question, QString("Mise à jour des données | Re-scanner ce CD ?"));
     QCOMPARE(pendant, QString("Re-scanner CD musical | Ancien | d: 0 0 0 0"));
     QVERIFY(!FenetreNouveauCD());
     QVERIFY(f.isEnabled());
@@ -796,7 +796,7 @@ class TestFrmMP3 : public QObject {
     QString question;
     RepondreBoite(question, QMessageBox::No);
     f.menuscan->trigger();
-    QCOMPARE(question, QString("Mise à jour des données | Re-Scanner ce CD ?"));
+    QCOMPARE(question, QString("Mise à jour des données | Re-scanner ce CD ?"));
     QVERIFY(!FenetreNouveauCD());
     QVERIFY(f.isEnabled());
     QCOMPARE(Rangees("Ancien"), QStringList({"[CD]\\0.mp3 | [CD]\\0.mp3 [Ancien] | MP3",

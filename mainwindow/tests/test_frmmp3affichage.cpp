@@ -17,6 +17,7 @@
 #include "mainwindow/frmmp3.h"
 #include "mainwindow/lancement.h"
 #include "mainwindow/listemorceaux.h"
+#include "platform/formes/formes.h"
 #include "scan/lecteurslist.h"
 #include "settings/reglages.h"
 #include "testsupport/cataloguetest.h"
@@ -97,7 +98,11 @@ class TestFrmMP3Affichage : public QObject {
   }
 
  private slots:
-  void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+  void initTestCase() {
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    // As the program does: the chooser's styles and buttons are then named in French.
+    ChargerTraductionFrancaise(*qApp);
+  }
   void init() {
     dossier = std::make_unique<DossierProgramme>();
     dossier->EcrireLecteurs({dossier->LecteurDansDossier('C', "fixe"), dossier->LecteurDansDossier('D', "cdrom"),
@@ -293,22 +298,24 @@ class TestFrmMP3Affichage : public QObject {
 
   void theChosenFontReachesBothListsAndSurvivesARestart() {
     FrmMP3& f = Demarrer();
-    QString famille;
+    QString famille, grasItalique;
     // A family the chooser can show in bold italic, other than the lists' own.
     for (const QString& nom : QFontDatabase::families()) {
       if (nom == f.List1->font().family() || !QFontDatabase::isSmoothlyScalable(nom)) continue;
       for (const QString& style : QFontDatabase::styles(nom))
-        if (QFontDatabase::bold(nom, style) && QFontDatabase::italic(nom, style)) famille = nom;
+        if (QFontDatabase::bold(nom, style) && QFontDatabase::italic(nom, style)) {
+          famille = nom;
+          grasItalique = style;
+        }
     }
     if (famille.isEmpty()) QSKIP("no other family in bold italic");
     QFont depart;
     Repondre<QFontDialog>([&](QFontDialog* d) {
       depart = d->currentFont();
       QVERIFY(d->testOption(QFontDialog::DontUseNativeDialog));
-      QFont choisie(famille);
+      // As the chooser's lists give it: the family, one of its styles, a size.
+      QFont choisie = QFontDatabase::font(famille, grasItalique, 14);
       choisie.setPointSizeF(13.6);
-      choisie.setBold(true);
-      choisie.setItalic(true);
       choisie.setUnderline(true);
       d->setCurrentFont(choisie);
       d->accept();
@@ -329,6 +336,66 @@ class TestFrmMP3Affichage : public QObject {
       QCOMPARE(liste->font().family(), famille);
       QVERIFY(liste->font().bold() && liste->font().italic());
       QCOMPARE(liste->font().pointSizeF(), 14.0);
+    }
+  }
+
+  // The chooser opens on the lists' own style: an OK without a change keeps the font, in the
+  // run and after a restart that read it back from the settings file.
+  void anUnchangedChooserKeepsTheFont_data() {
+    QTest::addColumn<QString>("famille");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("gras");
+    QTest::addColumn<bool>("italique");
+    QTest::newRow("bold") << "DejaVu Sans" << "Bold" << true << false;
+    QTest::newRow("bold oblique") << "DejaVu Sans" << "Bold Oblique" << true << true;
+    QTest::newRow("oblique") << "DejaVu Sans" << "Oblique" << false << true;
+    QTest::newRow("plain face beside condensed and light ones") << "DejaVu Sans" << "Book" << false << false;
+    QTest::newRow("bold italic") << "DejaVu Serif" << "Bold Italic" << true << true;
+  }
+  void anUnchangedChooserKeepsTheFont() {
+    QFETCH(QString, famille);
+    QFETCH(QString, style);
+    QFETCH(bool, gras);
+    QFETCH(bool, italique);
+    if (!QFontDatabase::styles(famille).contains(style)) QSKIP("font not installed");
+    const auto verifierListes = [&](FrmMP3& f) {
+      for (QWidget* liste : std::initializer_list<QWidget*>{f.List1, f.DBList2}) {
+        QCOMPARE(liste->font().family(), famille);
+        QCOMPARE(liste->font().bold(), gras);
+        QCOMPARE(liste->font().italic(), italique);
+        QCOMPARE(liste->font().pointSize(), 10);
+      }
+    };
+    FrmMP3* f = &Demarrer();
+    QString nom;
+    Repondre<QFontDialog>([&](QFontDialog* d) {
+      nom = d->objectName();
+      d->setCurrentFont(QFontDatabase::font(famille, style, 10));
+      d->accept();
+    });
+    f->menufontes->trigger();
+    QCOMPARE(nom, QString("CommonDialog2"));
+    verifierListes(*f);
+
+    for (const bool redemarre : {false, true}) {
+      if (redemarre) {
+        FermerProgramme(etat, fenetre);
+        const QList<QByteArray> lignes = Contenu(dossier->Fichier("Tunevault.ini")).split('\n');
+        const qsizetype police = lignes.indexOf(famille.toUtf8() + "\r");
+        QVERIFY(police > 0);
+        QCOMPARE(lignes.value(police + 1), QByteArray(gras ? " 255 \r" : " 0 \r"));
+        QCOMPARE(lignes.value(police + 2), QByteArray(italique ? " 255 \r" : " 0 \r"));
+        f = &Demarrer();
+        verifierListes(*f);
+      }
+      QString montre;
+      Repondre<QFontDialog>([&](QFontDialog* d) {
+        montre = d->currentFont().styleName();
+        d->accept();
+      });
+      f->menufontes->trigger();
+      QCOMPARE(montre, style);
+      verifierListes(*f);
     }
   }
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +29,22 @@ namespace {
 
 const QStringList Schemas = {"http", "https", "file", "mailto", "javascript"};
 const QUrl Site("https://www.pelicorn.example/tunevault/");
+
+// The captions of the entries of a menu bar or a menu that share an access key with an
+// earlier entry, and the same for every menu below it; entries without a key are named too.
+QStringList ToucheEnDouble(const QWidget& menu) {
+  QStringList fautes;
+  QHash<QKeySequence, QString> vues;
+  for (const QAction* entree : menu.actions()) {
+    if (entree->isSeparator()) continue;
+    const QKeySequence touche = QKeySequence::mnemonic(entree->text());
+    if (touche.isEmpty()) fautes << "no key: " + entree->text();
+    else if (vues.contains(touche)) fautes << vues[touche] + " / " + entree->text();
+    vues.insert(touche, entree->text());
+    if (entree->menu()) fautes << ToucheEnDouble(*entree->menu());
+  }
+  return fautes;
+}
 
 }  // namespace
 
@@ -99,6 +117,25 @@ class TestFrmMP3Aide : public QObject {
     QDir::setCurrent(dossierInitial);
   }
 
+  // Every window with menus, the help window open beside the main one: in its menu bar and in
+  // each of its menus, each entry has a key of its own.
+  void eachMenuEntryHasItsOwnAccessKey() {
+    CopierDonnee(NomFichierAide);
+    Demarrer();
+    OuvrirAide(true);
+    QCOMPARE(Aides().size(), 1);
+    QStringList fenetres;
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+      auto* principale = qobject_cast<QMainWindow*>(fenetre);
+      if (!principale || principale->menuBar()->actions().isEmpty()) continue;
+      fenetres << fenetre->objectName();
+      const QStringList fautes = ToucheEnDouble(*principale->menuBar());
+      QVERIFY2(fautes.isEmpty(), qPrintable(fenetre->objectName() + ": " + fautes.join(", ")));
+    }
+    fenetres.sort();
+    QCOMPARE(fenetres, QStringList({"FrmAide", "FrmMP3"}));
+  }
+
   void helpOpensOnceFromButtonAndMenu_data() {
     QTest::addColumn<bool>("menuDabord");
     QTest::newRow("Comaide, then menuaide") << false;
@@ -112,7 +149,7 @@ class TestFrmMP3Aide : public QObject {
     QCOMPARE(Aides().size(), 1);
     FrmAide& aide = *Aides().front();
     QVERIFY(QTest::qWaitForWindowExposed(&aide));
-    QCOMPARE(aide.windowTitle(), QString("Aide de Tunevault Audio v1.2c"));
+    QCOMPARE(aide.windowTitle(), QString("Aide de Tunevault Audio v1.2d"));
     QVERIFY(!aide.isModal());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(aide.RichTextBox1->isReadOnly());
@@ -258,7 +295,7 @@ class TestFrmMP3Aide : public QObject {
       for (const char* nom : {"LabelApropos(0)", "LabelApropos(1)", "Label1", "LabelUrl", "Label2", "Label3"})
         textes << a.findChild<QLabel*>(nom)->text();
       points = a.LabelApropos[0]->font().pointSizeF();
-      QCOMPARE(a.windowTitle(), QString("A propos de..."));
+      QCOMPARE(a.windowTitle(), QString("À propos de..."));
       QCOMPARE(a.Picture1->geometry(), QRect(16, 16, 110, 110));
       QCOMPARE(a.Picture1->pixmap().size(), QSize(110, 110));
       QCOMPARE(a.CommandApropos->text(), QString("OK"));

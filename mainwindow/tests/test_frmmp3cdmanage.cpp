@@ -38,9 +38,9 @@ void RepondreBoite(QStringList& vues, QMessageBox::StandardButton bouton) {
   });
 }
 
-const QString QuestionAlpha = "Attention ! | Etes-vous sur de vouloir supprimer\r\nle CD Alpha ? | exclamation | " +
+const QString QuestionAlpha = "Attention ! | Êtes-vous sûr de vouloir supprimer\r\nle CD Alpha ? | exclamation | " +
                               QString::number(QMessageBox::No, 16);
-const QString QuestionTous = "Attention ! | Etes-vous sur de vouloir supprimer\r\ntous les CD ? | exclamation | " +
+const QString QuestionTous = "Attention ! | Êtes-vous sûr de vouloir supprimer\r\ntous les CD ? | exclamation | " +
                              QString::number(QMessageBox::Yes, 16);
 
 }  // namespace

@@ -119,7 +119,7 @@ class TestFrmNouveauCD : public QObject {
     QTest::newRow("LabelPatientez") << "LabelPatientez" << "QLabel"
                                     << "Lecture en cours. Patientez quelques instants..." << "";
     QTest::newRow("BarreProgression") << "BarreProgression" << "QProgressBar" << "" << "";
-    QTest::newRow("CommandNouveauOK") << "CommandNouveauOK" << "QPushButton" << "OK" << "Demarrer le scan du CD";
+    QTest::newRow("CommandNouveauOK") << "CommandNouveauOK" << "QPushButton" << "OK" << "Démarrer le scan du CD";
     QTest::newRow("CommandNouveauAnnuler") << "CommandNouveauAnnuler" << "QPushButton" << "Annuler"
                                            << "Revient à l'écran principal";
   }

@@ -37,7 +37,7 @@ class Utilisateur2 : public UtilisateurScripte {
   }
 };
 
-const QString QuestionRescan = "Mise à jour des données | Re-Scanner ce CD ?";
+const QString QuestionRescan = "Mise à jour des données | Re-scanner ce CD ?";
 
 }  // namespace
 
@@ -172,7 +172,7 @@ class TestRescannerCD : public QObject {
     };
     const int stockes = RescannerCD(*etat, utilisateur, "ALBUM");
     QStringList attendues = {QuestionRescan};
-    for (int i = 0; i < reponses.size(); ++i) attendues << "CD absent! | Insérez le CD ALBUM\r\ndans le lecteur D:";
+    for (int i = 0; i < reponses.size(); ++i) attendues << "CD absent ! | Insérez le CD ALBUM\r\ndans le lecteur D:";
     QCOMPARE(utilisateur.Demandes, attendues);
     VerifierRendu("D:");
     if (!insere) {

@@ -61,7 +61,7 @@ class TestFrmExtension : public QObject {
     QCOMPARE(f.windowTitle(), QString("Types de fichiers Audio"));
     QVERIFY(f.isModal());
     QCOMPARE(f.LabelExt->objectName(), QString("LabelExt"));
-    QCOMPARE(f.LabelExt->text(), QString("Tunevault Audio gère la plupart des extensions audio (MP3, MOD,WAV...). "
+    QCOMPARE(f.LabelExt->text(), QString("Tunevault Audio gère la plupart des extensions audio (MP3, MOD, WAV...). "
                                          "Vous pouvez ajouter les nouveaux formats de votre choix."));
     QCOMPARE(f.LabelExt2[0]->objectName(), QString("LabelExt2(0)"));
     QCOMPARE(f.LabelExt2[0]->text(), QString("Extensions"));
@@ -73,9 +73,9 @@ class TestFrmExtension : public QObject {
     QCOMPARE(f.CommandAjoutExt->toolTip(), QString("Ajoute l'extension"));
     QCOMPARE(f.CommandSupprExt->text(), QString("Supprimer"));
     QCOMPARE(f.CommandSupprExt->toolTip(), QString("Supprime l'extension sélectionnée"));
-    QCOMPARE(f.CommandDefault->text(), QString("Réinitialiser les extensions par défault"));
+    QCOMPARE(f.CommandDefault->text(), QString("Réinitialiser les extensions par défaut"));
     QCOMPARE(f.CommandDefault->toolTip(),
-             QString("Remet la liste des extensions à jour, comme au 1er lancement de Tunevault Auidio"));
+             QString("Remet la liste des extensions à jour, comme au 1er lancement de Tunevault Audio"));
     QCOMPARE(f.CommandFermExt->text(), QString("Fermer"));
     QCOMPARE(f.CommandFermExt->toolTip(), QString("Revient à l'écran principal"));
     for (QWidget* controle : std::initializer_list<QWidget*>{f.ListExt, f.Text1, f.CommandAjoutExt, f.CommandSupprExt,

@@ -40,7 +40,7 @@ class TestUtilisateurFenetre : public QObject {
     QTest::addColumn<int>("sorte");
     QTest::addColumn<QString>("titre");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("re-scan question") << 0 << "Mise à jour des données" << "Re-Scanner ce CD ?";
+    QTest::newRow("re-scan question") << 0 << "Mise à jour des données" << "Re-scanner ce CD ?";
     QTest::newRow("warning") << 1 << "Tunevault Audio" << "Ce nom de CD existe déjà.";
     QTest::newRow("retry") << 2 << "Erreur d'écriture dans le catalogue" << "Disque plein";
     QTest::newRow("error") << 3 << "Erreur !" << "Le fichier est introuvable.";
