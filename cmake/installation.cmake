@@ -25,7 +25,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/tunevault.svg
 install(FILES ${tunevault_png} DESTINATION share/icons/hicolor/64x64/apps)
 
 set(CPACK_PACKAGE_NAME tunevault)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${TUNEVAULT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tunevault")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Catalogue hors ligne des fichiers audio de CD et de disques")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
