@@ -11,6 +11,20 @@ add_custom_command(OUTPUT ${tunevault_png}
   COMMENT "Icône 64 px")
 add_custom_target(tunevault_icone ALL DEPENDS ${tunevault_png})
 
+# The manual pages, compressed as Debian ships them (-n: the same bytes from every build).
+set(tunevault_man)
+foreach(page tunevault.1 tunevault-cli.1)
+  set(copie ${CMAKE_BINARY_DIR}/packaging/man/${page})
+  add_custom_command(OUTPUT ${copie}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/man/${page} ${copie}
+    COMMAND gzip -9nf ${copie}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/${page}
+    COMMENT "Page de manuel ${page}")
+  list(APPEND tunevault_man ${copie}.gz)
+endforeach()
+add_custom_target(tunevault_man ALL DEPENDS ${tunevault_man})
+install(FILES ${tunevault_man} DESTINATION share/man/man1)
+
 install(TARGETS tunevault tunevault-cli RUNTIME DESTINATION bin)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/outils/tunevault-lanceur DESTINATION bin)
 # The SQLite extension comes with its own target; the rest installs without it.
