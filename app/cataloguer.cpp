@@ -22,7 +22,10 @@ int Cataloguer(Etat& etat, const QStringList& arguments) {
         lecteur = LecteurArgument(arguments[1], SuiteLecteur::Libre);
       }))
     return 2;
-  if (!LecteurConnu(*etat.Fso, lecteur, erreurs) || !CatalogueModifiable(etat, erreurs)) return 1;
+  if (!LecteurConnu(*etat.Fso, lecteur, erreurs)) return 1;
+  // The one word that makes a missing catalogue, and only for a call that can catalogue.
+  if (!etat.BaseCatalogue) OuvrirBase(etat);
+  if (!CatalogueModifiable(etat, erreurs)) return 1;
   etat.NomCD = nom;
   etat.LecteurCD = lecteur;
   UtilisateurCommande utilisateur;

@@ -11,6 +11,20 @@ add_custom_command(OUTPUT ${tunevault_png}
   COMMENT "Icône 64 px")
 add_custom_target(tunevault_icone ALL DEPENDS ${tunevault_png})
 
+# The manual pages, compressed as Debian ships them (-n: the same bytes from every build).
+set(tunevault_man)
+foreach(page tunevault.1 tunevault-cli.1)
+  set(copie ${CMAKE_BINARY_DIR}/packaging/man/${page})
+  add_custom_command(OUTPUT ${copie}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/man/${page} ${copie}
+    COMMAND gzip -9nf ${copie}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/${page}
+    COMMENT "Page de manuel ${page}")
+  list(APPEND tunevault_man ${copie}.gz)
+endforeach()
+add_custom_target(tunevault_man ALL DEPENDS ${tunevault_man})
+install(FILES ${tunevault_man} DESTINATION share/man/man1)
+
 install(TARGETS tunevault tunevault-cli RUNTIME DESTINATION bin)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/outils/tunevault-lanceur DESTINATION bin)
 # The SQLite extension comes with its own target; the rest installs without it.
@@ -25,7 +39,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/tunevault.svg
 install(FILES ${tunevault_png} DESTINATION share/icons/hicolor/64x64/apps)
 
 set(CPACK_PACKAGE_NAME tunevault)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${TUNEVAULT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tunevault")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Catalogue hors ligne des fichiers audio de CD et de disques")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -67,16 +67,23 @@ QStringList LignesListeCD(Etat& etat) {
   return lignes;
 }
 
+void DemarrerDans(Etat& etat, const QString& cheminAppli, OuvertureCatalogue ouverture,
+                  const std::function<void(Etat&)>& lireReglages, Utilisateur* utilisateur) {
+  etat.Abandon = 0;
+  etat.CheminAppli = cheminAppli;
+  etat.Fso = std::make_unique<ServiceLecteurs>(etat.CheminAppli);
+  if (ouverture == OuvertureCatalogue::Creer ||
+      (ouverture == OuvertureCatalogue::SiPresent && QFileInfo::exists(cheminAppli + NomFichierCatalogue)))
+    OuvrirBase(etat, utilisateur);
+  FormatsParDefaut(etat.Formats);
+  etat.Players[0][0] = QStringLiteral("Aucun");
+  if (lireReglages) lireReglages(etat);
+}
+
 QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages, Utilisateur* utilisateur) {
   etat.Abandon = 0;
-  if (etat.Redemarrage == 0) {
-    etat.CheminAppli = CheminAppliDepuis(QDir::currentPath());
-    etat.Fso = std::make_unique<ServiceLecteurs>(etat.CheminAppli);
-    OuvrirBase(etat, utilisateur);
-    FormatsParDefaut(etat.Formats);
-    etat.Players[0][0] = QStringLiteral("Aucun");
-    if (lireReglages) lireReglages(etat);
-  }
+  if (etat.Redemarrage == 0)
+    DemarrerDans(etat, CheminAppliDepuis(QDir::currentPath()), OuvertureCatalogue::Creer, lireReglages, utilisateur);
   return LignesListeCD(etat);
 }
 

@@ -110,6 +110,16 @@ QStringList LignesListeCD(Etat& etat);
 QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages = {},
                      Utilisateur* utilisateur = nullptr);
 
+// What the first start does with the catalogue: the window creates a missing one; the
+// command leaves a missing one missing (BaseCatalogue stays empty), or does not open it at all
+// for a word that needs none, since opening may write the file.
+enum class OuvertureCatalogue { Creer, SiPresent, Jamais };
+
+// The first start in the native program directory `cheminAppli` (ending with the separator),
+// as Demarrer does it but with the catalogue opened as `ouverture` says.
+void DemarrerDans(Etat& etat, const QString& cheminAppli, OuvertureCatalogue ouverture,
+                  const std::function<void(Etat&)>& lireReglages = {}, Utilisateur* utilisateur = nullptr);
+
 // This run's own list file of a drive walk, beside the catalogue: two programs working in
 // the same directory (the window and the command) never share one.
 QString CheminFichierListe(const Etat& etat);

@@ -11,6 +11,7 @@
 #include "platform/formes/cliclabel.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/nommer.h"
+#include "versionprogramme.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ FrmApropos::FrmApropos(const QString& cheminAppli, QWidget& proprietaire)
   Picture1->setPixmap(DessinerLogo(110));
 
   constexpr int gauche = 144;
-  LabelApropos[0] = new QLabel(QStringLiteral("Tunevault Audio v1.2d"), this);
+  LabelApropos[0] = new QLabel(QStringLiteral("Tunevault Audio v%1").arg(QLatin1String(VersionProgramme)), this);
   LabelApropos[0]->setObjectName(QStringLiteral("LabelApropos(0)"));
   QFont grand = LabelApropos[0]->font();
   grand.setPointSizeF(13.5);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +13,13 @@ struct ExecutionCli {
 };
 
 // The command as a user runs it: in its program directory, with its arguments and what it
-// is given on standard input.
+// is given on standard input; in the test's environment unless given another.
 inline ExecutionCli LancerCli(const QString& programme, const QString& dossier, const QStringList& arguments,
-                              const QByteArray& entree = {}, int delaiMs = 120000) {
+                              const QByteArray& entree = {}, int delaiMs = 120000,
+                              const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment()) {
   QProcess processus;
   processus.setWorkingDirectory(dossier);
+  processus.setProcessEnvironment(environnement);
   processus.start(programme, arguments);
   if (!processus.waitForStarted(delaiMs)) qFatal("%s did not start", qPrintable(programme));
   processus.write(entree);
@@ -27,4 +30,14 @@ inline ExecutionCli LancerCli(const QString& programme, const QString& dossier, 
   execution.Sortie = processus.readAllStandardOutput();
   execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
   return execution;
+}
+
+// The test's environment for a user whose home is `maison`, with no program directory named
+// by TUNEVAULT_DOSSIER and the XDG default for the per-user data.
+inline QProcessEnvironment EnvironnementMaison(const QString& maison) {
+  QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+  environnement.remove(QStringLiteral("TUNEVAULT_DOSSIER"));
+  environnement.remove(QStringLiteral("XDG_DATA_HOME"));
+  environnement.insert(QStringLiteral("HOME"), maison);
+  return environnement;
 }

@@ -227,7 +227,8 @@ class TestCataloguer : public QObject {
   }
 
   // Two cataloguings and a listing started together on an empty program directory: whoever
-  // creates the catalogue, the others wait for it, and both CDs are complete.
+  // creates the catalogue, the other waits for it, and both CDs are complete; the listing finds
+  // the catalogue made, or none and creates nothing.
   void firstUseByThreeProgramsAtOnce() {
     for (int i = 0; i < 50; ++i) EcrireFichier(dossierC + QString("/c%1.mp3").arg(i), Mp3("C"));
     for (int i = 0; i < 30; ++i) EcrireFichier(dossierD + QString("/d%1.mp3").arg(i), Mp3("D"));
@@ -246,7 +247,10 @@ class TestCataloguer : public QObject {
         QVERIFY(processus[i].waitForFinished(60000));
         const QString erreurs = QString::fromUtf8(processus[i].readAllStandardError());
         QVERIFY2(!erreurs.contains("pas un catalogue utilisable"), qPrintable(erreurs));
-        QVERIFY2(processus[i].exitCode() == 0, qPrintable(arguments[i].join(' ') + ": " + erreurs));
+        const bool avantCatalogue =
+            i == 2 && erreurs == QString("Aucun catalogue dans %1\n").arg(QDir(vide.Chemin()).absolutePath());
+        QVERIFY2(processus[i].exitCode() == (avantCatalogue ? 1 : 0),
+                 qPrintable(arguments[i].join(' ') + ": " + erreurs));
       }
       QCOMPARE(processus[0].readAllStandardOutput(), QByteArray("50\n"));
       QCOMPARE(processus[1].readAllStandardOutput(), QByteArray("30\n"));

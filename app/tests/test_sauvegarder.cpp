@@ -162,6 +162,7 @@ class TestSauvegarder : public QObject {
   void usage() {
     QFETCH(QStringList, arguments);
     DossierProgramme dossier;
+    RemplirCatalogue(dossier.Fichier(NomFichierCatalogue), Fixture);
     const ExecutionCli execution = Sauvegarder(dossier, arguments);
     QCOMPARE(execution.Code, 2);
     QCOMPARE(execution.Erreurs, QStringLiteral("Usage : tunevault-cli sauvegarder FICHIER [--remplacer]\n"));

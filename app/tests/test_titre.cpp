@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -83,6 +85,39 @@ class TestTitre : public QObject {
     QVERIFY(execution.Code != 0);
     QVERIFY2(execution.Erreurs.contains(QStringLiteral("Aucun fichier donné")), qPrintable(execution.Erreurs));
     QCOMPARE(execution.Sortie, QByteArray());
+  }
+
+  void fluxFermes_data() {
+    QTest::addColumn<QString>("fermeture");  // the shell's redirection that closes the stream
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("sortie");
+    QTest::newRow("stdin, alone") << "<&-" << QStringList{"-"} << 0 << QByteArray();
+    QTest::newRow("stdin, then a file") << "<&-" << QStringList{"-", "@midi"} << 0 << QByteArray("4\tMenuet\n");
+    QTest::newRow("stdout") << ">&-" << QStringList{"@midi"} << 0 << QByteArray();
+    QTest::newRow("stderr") << "2>&-" << QStringList{} << 2 << QByteArray();
+  }
+  // Started with a standard stream closed, the command reads nothing from it or writes into
+  // nothing, and ends at once.
+  void fluxFermes() {
+    QFETCH(QString, fermeture);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QByteArray, sortie);
+    arguments.replaceInStrings("@midi", midi);
+    QProcess processus;
+    processus.setWorkingDirectory(dossier->Chemin());
+    processus.start("sh", QStringList{"-c", "exec " + fermeture + "; exec \"$0\" titre \"$@\"", CHEMIN_CLI} + arguments);
+    QVERIFY(processus.waitForStarted());
+    QElapsedTimer chrono;
+    chrono.start();
+    const bool fini = processus.waitForFinished(10000);
+    const qint64 duree = chrono.elapsed();
+    if (!fini) processus.kill();
+    QVERIFY2(fini && duree < 1000, qPrintable(QString::number(duree)));
+    QCOMPARE(processus.exitCode(), code);
+    QCOMPARE(processus.readAllStandardOutput(), sortie);
+    QVERIFY(!QFile::exists(dossier->Fichier("Tunevault.mdb")));
   }
 
   void entreeVide() {

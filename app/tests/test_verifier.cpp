@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -115,13 +116,14 @@ class TestVerifier : public QObject {
     DossierProgramme dossier;
     const ExecutionCli execution = LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("verifier")});
     QCOMPARE(execution.Code, 1);
-    QCOMPARE(QString::fromUtf8(execution.Sortie),
-             QStringLiteral("Le catalogue \"%1\" n'existe pas\n").arg(dossier.Fichier(NomFichierCatalogue)));
+    QCOMPARE(execution.Sortie, QByteArray());
+    QCOMPARE(execution.Erreurs, QStringLiteral("Aucun catalogue dans %1\n").arg(QDir(dossier.Chemin()).absolutePath()));
     QVERIFY(!QFile::exists(dossier.Fichier(NomFichierCatalogue)));
   }
 
   void usage() {
     DossierProgramme dossier;
+    RemplirCatalogue(dossier.Fichier(NomFichierCatalogue), Fixture);
     const ExecutionCli execution =
         LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("verifier"), QStringLiteral("x")});
     QCOMPARE(execution.Code, 2);

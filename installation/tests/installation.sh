@@ -23,7 +23,9 @@ usr/share/tunevault/Tunevault.rtf
 usr/share/tunevault/Pelicorn.url
 usr/share/applications/tunevault.desktop
 usr/share/icons/hicolor/scalable/apps/tunevault.svg
-usr/share/icons/hicolor/64x64/apps/tunevault.png"
+usr/share/icons/hicolor/64x64/apps/tunevault.png
+usr/share/man/man1/tunevault.1.gz
+usr/share/man/man1/tunevault-cli.1.gz"
 if [ -e "$construction/platform/sqlite/libtunevault_sqlite.so" ]; then
   attendus="$attendus
 usr/lib/libtunevault_sqlite.so"
@@ -39,6 +41,21 @@ grep -qx "Exec=tunevault-lanceur" "$racine/usr/share/applications/tunevault.desk
 # The PNG is a real 64 x 64 image: the signature, then the IHDR width and height.
 entete=$(od -An -tx1 -N24 "$racine/usr/share/icons/hicolor/64x64/apps/tunevault.png" | tr -d ' \n')
 [ "$entete" = "89504e470d0a1a0a0000000d4948445200000040""00000040" ] || echec "icône PNG : $entete"
+
+# The manual pages render without a warning, and the command's names every word its help
+# lists.
+for page in tunevault tunevault-cli; do
+  fichier="$racine/usr/share/man/man1/$page.1.gz"
+  gzip -dc "$fichier" | groff -ww -z -man >"$tmp/groff.log" 2>&1 || echec "groff $page"
+  [ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log" >&2; echec "avertissements de groff pour $page"; }
+  MANWIDTH=80 man --warnings -l "$fichier" >"$tmp/$page.txt" 2>"$tmp/man.log" || echec "man -l $page"
+  [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log" >&2; echec "avertissements de man pour $page"; }
+done
+mots=$("$racine/usr/bin/tunevault-cli" --help | sed -n 's/^  \([a-z]*\).*/\1/p')
+[ -n "$mots" ] || echec "aucun mot dans l'aide"
+for mot in $mots --dossier --help --version TUNEVAULT_DOSSIER XDG_DATA_HOME Tunevault.drives; do
+  grep -q -- "$mot" "$tmp/tunevault-cli.txt" || echec "la page tunevault-cli(1) ne parle pas de $mot"
+done
 
 # The launcher, with a fresh HOME and no XDG_DATA_HOME, makes ~/.local/share/tunevault.
 maison="$tmp/maison"
@@ -89,6 +106,9 @@ dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$tmp/contenu"
 for f in $attendus; do
   grep -qx "$f" "$tmp/contenu" || echec "$f manque dans le paquet"
 done
+# The package carries the version the command gives.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$racine/usr/bin/tunevault-cli" --version)" = "tunevault-cli $version" ] || echec "version du paquet : $version"
 dependances=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 qt6-qpa-plugins; do
   echo "$dependances" | grep -q "$p" || echec "Depends sans $p : $dependances"
