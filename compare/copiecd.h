@@ -35,8 +35,8 @@ struct ResultatCopieCD {
 // Copies the ticked tracks `coches` (in list order) from their source drive into
 // DossierDestination (drive form, "E:\Musique" or a root "E:\"), recreating below it the
 // folders each track has on its drive unless SansRepertoires = 1. Folders that cannot be made
-// are passed over. Nothing already there is ever replaced: a taken name is renamed (" 2"
-// before its last dot) automatically once RenommerTous = 1 (0 at the start), else through
+// are passed over. Nothing already there is ever replaced: a taken name is renamed (NomPropose,
+// within the destination's name limit) automatically once RenommerTous = 1 (0 at the start), else through
 // Utilisateur::NomExistant; NomFichierCopie holds the name decided. Each file is written to a
 // hidden temporary file and takes its name only once whole, so a failure, Cancel or stop
 // leaves no partial file. Progress ("Copie en cours...", then "Copie de " source CR LF LF
@@ -63,7 +63,12 @@ DestinationMorceau DestinationCopie(const QString& source, const QString& dossie
 // A drive-form folder and a name, with one backslash between ("E:\" and "Album": "E:\Album").
 QString JoindreChemin(const QString& dossier, const QString& nom);
 // The name offered for a taken one: " 2" before its last dot, at its end when it has none.
-QString NomPropose(const QString& nom);
+// When that would pass `longueurMax` bytes (the file system's limit), the part before the dot
+// is cut between two characters to make room, the extension kept, and a name already ending
+// in " N" there gets " N+1" instead, so that every clash gives a new name.
+QString NomPropose(const QString& nom, int longueurMax = 255);
+// The length of a name in bytes, as the file system counts it.
+qsizetype OctetsNom(const QString& nom);
 // A name that stays in its folder: not empty, not "." nor "..", no \ / : * ? < > | " and no
 // control character.
 bool NomFichierSimple(const QString& nom);

@@ -218,6 +218,19 @@ IssueCopie EcrireDirectement(const FichierCree& temporaire, const QByteArray& fi
 
 bool CreerDossierNatif(const QString& chemin) { return ::mkdir(QFile::encodeName(chemin).constData(), 0777) == 0; }
 
+int LongueurNomMaxNative(const QString& dossier) {
+  // The folder of a track is often made only just before its name is chosen.
+  for (QString chemin = dossier; !chemin.isEmpty();) {
+    errno = 0;
+    const long longueur = ::pathconf(QFile::encodeName(chemin).constData(), _PC_NAME_MAX);
+    if (longueur > 0) return int(std::min<long>(longueur, 4096));
+    if (errno != ENOENT && errno != ENOTDIR) break;
+    const int barre = chemin.lastIndexOf(QLatin1Char('/'));
+    chemin = barre > 0 ? chemin.left(barre) : barre == 0 && chemin.size() > 1 ? QStringLiteral("/") : QString();
+  }
+  return LongueurNomMax;
+}
+
 bool NomNatifPris(const QString& chemin) {
   struct stat etat {};
   return ::lstat(QFile::encodeName(chemin).constData(), &etat) == 0;

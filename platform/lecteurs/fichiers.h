@@ -12,6 +12,10 @@
 // because it is already there, or its parent is missing).
 bool CreerDossierNatif(const QString& chemin);
 
+// The longest entry name, in bytes, the file system of this folder takes (asked of its nearest
+// folder that is there; 255 when the system does not say).
+int LongueurNomMaxNative(const QString& dossier);
+
 // True when any entry has this name: a file (even one nobody may read), a folder, a link
 // (even one that leads nowhere) or anything else.
 bool NomNatifPris(const QString& chemin);
