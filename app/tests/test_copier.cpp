@@ -181,6 +181,54 @@ class TestCopier : public QObject {
     VerifierRienLaisse();
   }
 
+  void aTakenNameAtTheLimitGetsTheNextShorterNumber_data() {
+    QTest::addColumn<QString>("debut");  // the name before ".mp3"
+    QTest::addColumn<QString>("coupe");  // what is kept of it in the new names
+    QTest::newRow("255 bytes") << QString(251, 'a') << QString(249, 'a');
+    QTest::newRow("254 bytes") << QString(250, 'b') << QString(249, 'b');
+    QTest::newRow("two-byte letters") << QString(125, QChar(0xE9)) + "a" << QString(124, QChar(0xE9));
+  }
+  void aTakenNameAtTheLimitGetsTheNextShorterNumber() {
+    QFETCH(QString, debut);
+    QFETCH(QString, coupe);
+    const QString nom = debut + ".mp3";
+    EcrireFichier(dossierG + "/Long/" + nom, "long");
+    EcrireFichier(dossierE + "/Musique/" + nom, "deja la");
+    // Every copy into the same folder completes, the tracks after the long one too.
+    for (const int numero : {2, 3, 4}) {
+      const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", "E:\\Musique", "--sans-repertoires"});
+      QCOMPARE(execution.Erreurs, QString());
+      QCOMPARE(execution.Code, 0);
+      const QString nouveau = coupe + QStringLiteral(" %1.mp3").arg(numero);
+      const QString ligne = "G:\\Long\\" + nom + "\tcopied to E:\\Musique\\" + nouveau + "\n";
+      QVERIFY2(QString::fromUtf8(execution.Sortie).contains(ligne), execution.Sortie.constData());
+      QVERIFY(execution.Sortie.contains("G:\\neuf.mp3\tcopied to E:\\Musique\\neuf 2"));
+      QCOMPARE(Contenu(dossierE + "/Musique/" + nouveau), QByteArray("long"));
+    }
+    QCOMPARE(Contenu(dossierE + "/Musique/" + nom), QByteArray("deja la"));
+    VerifierRienLaisse();
+  }
+
+  void aDriveFormThatLeavesItsDriveIsRefused_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("up from the root") << "E:\\..\\escape";
+    QTest::newRow("up from a folder") << "E:\\Musique\\..\\..\\escape";
+    QTest::newRow("up and back down") << "E:\\..\\disque E\\Musique";
+    QTest::newRow("up behind a slash") << "E:\\Musique/../../escape";
+    QTest::newRow("this folder") << "E:\\.\\Musique";
+    QTest::newRow("this folder at the end") << "E:\\Musique\\.";
+  }
+  void aDriveFormThatLeavesItsDriveIsRefused() {
+    QFETCH(QString, destination);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", destination});
+    QCOMPARE(execution.Erreurs, "Dossier hors de tout lecteur : " + destination + "\n");
+    QCOMPARE(execution.Code, 2);
+    QCOMPARE(execution.Sortie, QByteArray());
+    QVERIFY(!QFileInfo::exists(dossier->Fichier("escape")));
+    QCOMPARE(Arborescence(dossierE), QStringList({"Musique"}));
+    VerifierRienLaisse();
+  }
+
   void refusesBadArgumentsAndDoesNothing_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("nothing") << QStringList{};
