@@ -72,10 +72,24 @@ IssueMorceau Copie::CopierMorceau(const MorceauAnalyse& morceau) {
   return issue ? *issue : IssueMorceau::Abandonne;
 }
 
+// The failure as the user is asked about it: its description, then the file it concerns.
+[[noreturn]] void LeverNomme(const ErreurES& erreur, const QString& cheminLecteur) {
+  throw ErreurES(erreur.Numero, erreur.Description + QLatin1Char('\n') + cheminLecteur, erreur.Chemin);
+}
+
 IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorceau& destination) {
   CreerDossiers(destination.Dossiers);
-  const QString source = SourceNative(morceau.Chemin);
-  const QString dossierNatif = etat.Fso->CheminNatif(destination.Dossier);
+  QString source, dossierNatif;
+  try {
+    source = SourceNative(morceau.Chemin);
+  } catch (const ErreurES& erreur) {
+    LeverNomme(erreur, morceau.Chemin);
+  }
+  try {
+    dossierNatif = etat.Fso->CheminNatif(destination.Dossier);
+  } catch (const ErreurES& erreur) {
+    LeverNomme(erreur, destination.Dossier);
+  }
   const QString texte = QStringLiteral("Copie de ") + morceau.Chemin + QStringLiteral("\r\n\n") + morceau.Titre;
   // Set when the claim found the name taken: it is renamed even if it looks free again, so a
   // file system that answers the two differently cannot keep the copy going round.
@@ -95,7 +109,13 @@ IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorc
       copies = fait;
       return avancement.Avancer(Pourcentage(octetsFinis + fait));
     };
-    switch (CopierFichierNatif(source, JoindreNatif(dossierNatif, etat.NomFichierCopie), suivi)) {
+    IssueCopie issue;
+    try {
+      issue = CopierFichierNatif(source, JoindreNatif(dossierNatif, etat.NomFichierCopie), suivi);
+    } catch (const ErreurES& erreur) {
+      LeverNomme(erreur, erreur.Chemin == source ? morceau.Chemin : JoindreChemin(destination.Dossier, etat.NomFichierCopie));
+    }
+    switch (issue) {
       case IssueCopie::Copiee:
         octetsFinis += copies;
         if (receveur) receveur->MorceauCopie(morceau, JoindreChemin(destination.Dossier, etat.NomFichierCopie));

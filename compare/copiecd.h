@@ -42,7 +42,8 @@ struct ResultatCopieCD {
 // leaves no partial file. Progress ("Copie en cours...", then "Copie de " source CR LF LF
 // title) goes through Progression, its percentage counting bytes over TailleSelection, at
 // least every ~50 ms inside a large file; Abandon is read after each call. A failure
-// (71 when the source's drive or disc is absent) is asked with Retry (the drives are read
+// (71 when the source's drive or disc is absent), its description followed by a line with
+// the file it concerns (the track, or where it was going, in drive form), is asked with Retry (the drives are read
 // again, the folders made again and the file copied again from its start under the name
 // decided) and Cancel (Abandon = 1, no summary). DossierDestination never changes.
 ResultatCopieCD CopierCD(Etat& etat, Utilisateur& utilisateur, const QList<MorceauAnalyse>& coches,

@@ -9,6 +9,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/montage.h"
 
 namespace {
 
@@ -226,6 +227,29 @@ class TestCopier : public QObject {
     QCOMPARE(execution.Sortie, QByteArray());
     QVERIFY(!QFileInfo::exists(dossier->Fichier("escape")));
     QCOMPARE(Arborescence(dossierE), QStringList({"Musique"}));
+    VerifierRienLaisse();
+  }
+
+  void aFailedCopyNamesItsFile_data() {
+    QTest::addColumn<bool>("lectureSeule");
+    QTest::addColumn<QString>("erreurs");
+    QTest::newRow("a full disk") << false
+                                 << "Erreur ! Disque plein\nE:\\Musique\\Grand\\grand.mp3\nCopie de G: abandonnée\n";
+    QTest::newRow("a read-only disk")
+        << true << "Erreur ! Permission refusée\nE:\\Musique\\Grand\\grand.mp3\nCopie de G: abandonnée\n";
+  }
+  void aFailedCopyNamesItsFile() {
+    QFETCH(bool, lectureSeule);
+    QFETCH(QString, erreurs);
+    EcrireFichier(dossierG + "/Grand/grand.mp3", QByteArray(1536 * 1024, 'g'));
+    MontageTmpfs montage(dossierE + "/Musique", "1m");
+    if (!montage.Monte()) QSKIP("a small file system needs root");
+    if (lectureSeule) QVERIFY(montage.LectureSeule());
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", "E:\\Musique", "--chercher", "grand"});
+    QVERIFY(!execution.Sortie.contains("copied"));
+    QCOMPARE(execution.Erreurs, erreurs);
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(Arborescence(dossierE + "/Musique"), lectureSeule ? QStringList() : QStringList{"Grand"});
     VerifierRienLaisse();
   }
 

@@ -520,7 +520,7 @@ class TestCopieCD : public QObject {
       if (reessayer) QFile::remove(banc.Musique() + "/remplissage");
     };
     const ResultatCopieCD resultat = CopierCD(banc.etat, utilisateur, coches);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque plein"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque plein\nE:\\Musique\\b.mp3"});
     QVERIFY(!ResteUnPartiel(banc.Disque));
     QCOMPARE(Empreinte(banc.Musique() + "/a.mp3"), Empreinte(banc.Source + "/a.mp3"));
     if (reessayer) {
@@ -537,6 +537,45 @@ class TestCopieCD : public QObject {
     }
   }
 
+  void aFullDiskNamesTheDestinationHoweverTheBytesWent_data() {
+    QTest::addColumn<bool>("memeDisque");
+    QTest::newRow("from another file system") << false;
+    QTest::newRow("within one file system, by the kernel") << true;
+  }
+  void aFullDiskNamesTheDestinationHoweverTheBytesWent() {
+    QFETCH(bool, memeDisque);
+    Banc banc;
+    MontageTmpfs montage(banc.Disque, "1m");
+    if (!montage.Monte()) QSKIP("a small file system needs root");
+    if (memeDisque) {
+      banc.Source = banc.Disque + "/cd";
+      QDir().mkpath(banc.Source);
+      banc.EcrireLecteurs(banc.Source);
+    }
+    const QList<MorceauAnalyse> coches{banc.Piste("Album\\grand.mp3", OctetsVaries((memeDisque ? 600 : 1500) * 1024, 3))};
+    QDir().mkpath(banc.Musique());
+    banc.Cocher(coches, 1);
+    UtilisateurCopie utilisateur;
+    utilisateur.Erreurs << false;
+    QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Abandonnee);
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque plein\nE:\\Musique\\Album\\grand.mp3"});
+    QVERIFY(!ResteUnPartiel(banc.Disque));
+  }
+
+  void aSourceDeletedDuringTheCopyNamesTheTrack() {
+    Banc banc;
+    const QList<MorceauAnalyse> coches{banc.Piste("a.mp3", OctetsVaries(4 * 1024 * 1024, 5)), banc.Piste("B\\b.mp3")};
+    banc.Cocher(coches, 2);
+    UtilisateurCopie utilisateur;
+    utilisateur.Erreurs << false;
+    utilisateur.SurProgression = [&](const QString& texte, int) {
+      if (texte.startsWith("Copie de D:\\a.mp3")) QFile::remove(banc.Source + "/B/b.mp3");
+    };
+    QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Abandonnee);
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Fichier introuvable\nD:\\B\\b.mp3"});
+    QCOMPARE(Empreinte(banc.Musique() + "/a.mp3"), Empreinte(banc.Source + "/a.mp3"));
+  }
+
   void aReadOnlyDestinationIsPermissionDenied() {
     Banc banc;
     MontageTmpfs montage(banc.Disque, "1m");
@@ -548,7 +587,7 @@ class TestCopieCD : public QObject {
     UtilisateurScripte utilisateur;
     utilisateur.Erreurs << false;
     QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Abandonnee);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Permission refusée"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Permission refusée\nE:\\Musique\\Album\\a.mp3"});
     QCOMPARE(Arbre(banc.Disque), QStringList{});
   }
 
@@ -576,7 +615,7 @@ class TestCopieCD : public QObject {
       QDir(banc.Musique() + "/Album").removeRecursively();
     };
     const ResultatCopieCD resultat = CopierCD(banc.etat, utilisateur, coches);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Fichier introuvable"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Fichier introuvable\nD:\\Album\\a.mp3"});
     if (reessayer) {
       QCOMPARE(resultat.Fin, FinCopie::Terminee);
       QCOMPARE(Empreinte(banc.Musique() + "/Album/a.mp3"), Empreinte(source));
@@ -606,7 +645,7 @@ class TestCopieCD : public QObject {
     utilisateur.Erreurs << true;
     utilisateur.AvantErreur = [&](const QString&) { banc.EcrireLecteurs(ailleurs); };
     QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Terminee);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque non prêt"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque non prêt\nD:\\Album\\a.mp3"});
     QCOMPARE(Arbre(banc.Disque), QStringList{"Musique/Album/a.mp3 = D:\\Album\\a.mp3"});
   }
 };
