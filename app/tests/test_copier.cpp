@@ -10,6 +10,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
 #include "testsupport/montage.h"
+#include "testsupport/nomslimite.h"
 
 namespace {
 
@@ -182,13 +183,7 @@ class TestCopier : public QObject {
     VerifierRienLaisse();
   }
 
-  void aTakenNameAtTheLimitGetsTheNextShorterNumber_data() {
-    QTest::addColumn<QString>("debut");  // the name before ".mp3"
-    QTest::addColumn<QString>("coupe");  // what is kept of it in the new names
-    QTest::newRow("255 bytes") << QString(251, 'a') << QString(249, 'a');
-    QTest::newRow("254 bytes") << QString(250, 'b') << QString(249, 'b');
-    QTest::newRow("two-byte letters") << QString(125, QChar(0xE9)) + "a" << QString(124, QChar(0xE9));
-  }
+  void aTakenNameAtTheLimitGetsTheNextShorterNumber_data() { LignesNomsALaLimite(); }
   void aTakenNameAtTheLimitGetsTheNextShorterNumber() {
     QFETCH(QString, debut);
     QFETCH(QString, coupe);

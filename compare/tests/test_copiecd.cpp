@@ -12,6 +12,7 @@
 #include "platform/lecteurs/fichiers.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
+#include "testsupport/nomslimite.h"
 #include "testsupport/copienative.h"
 #include "testsupport/utilisateurscripte.h"
 
@@ -304,13 +305,7 @@ class TestCopieCD : public QObject {
     }
   }
 
-  void aTakenNameAtTheLimitGetsAShorterNumberedName_data() {
-    QTest::addColumn<QString>("debut");  // the name before ".mp3"
-    QTest::addColumn<QString>("coupe");  // what is kept of it in the new names
-    QTest::newRow("255 bytes") << QString(251, 'a') << QString(249, 'a');
-    QTest::newRow("254 bytes") << QString(250, 'b') << QString(249, 'b');
-    QTest::newRow("two-byte letters") << QString(125, QChar(0xE9)) + "a" << QString(124, QChar(0xE9));
-  }
+  void aTakenNameAtTheLimitGetsAShorterNumberedName_data() { LignesNomsALaLimite(); }
   void aTakenNameAtTheLimitGetsAShorterNumberedName() {
     QFETCH(QString, debut);
     QFETCH(QString, coupe);
