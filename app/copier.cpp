@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <optional>
 #include <vector>
@@ -96,16 +97,21 @@ bool FormeLecteur(const QString& chemin) {
 
 // The destination in drive form, as the copy takes it: "E:\Musique", or a root "E:\".
 QString DossierDestination(ServiceLecteurs& fso, const QString& dossier) {
+  const ErreurOption horsLecteur{QStringLiteral("Dossier hors de tout lecteur : %1").arg(dossier)};
   QString chemin;
   if (FormeLecteur(dossier)) {
     chemin = dossier.left(1).toUpper() + QStringLiteral(":\\");
-    for (const QString& nom : dossier.mid(2).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+    // The system reads a slash as a separator too.
+    static const QRegularExpression separateurs(QStringLiteral("[\\\\/]"));
+    for (const QString& nom : dossier.mid(2).split(separateurs, Qt::SkipEmptyParts)) {
+      // ".." would lead out of the drive's folder, as the same folder given natively would.
+      if (nom == QLatin1String(".") || nom == QLatin1String("..")) throw horsLecteur;
       if (!chemin.endsWith(QLatin1Char('\\'))) chemin += QLatin1Char('\\');
       chemin += nom;
     }
   } else {
     const std::optional<QString> lecteur = fso.CheminLecteur(QDir::cleanPath(QFileInfo(dossier).absoluteFilePath()));
-    if (!lecteur) throw ErreurOption{QStringLiteral("Dossier hors de tout lecteur : %1").arg(dossier)};
+    if (!lecteur) throw horsLecteur;
     chemin = *lecteur;
   }
   if (chemin.size() > 3 && chemin.endsWith(QLatin1Char('\\'))) chemin.chop(1);

@@ -1,6 +1,9 @@
 #include "compare/copiecd.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 #include "core/avancement.h"
@@ -15,6 +18,17 @@ namespace {
 const QString CaracteresInterdits = QStringLiteral("\\/:*?<>|\"");
 // Between two progress calls inside a file, unless the percentage moved.
 constexpr qint64 IntervalleProgression = 40;
+
+// The longest start of `texte` that holds in `octets` bytes, cut between two characters as
+// the user sees them (an accent stays on its letter).
+QString DebutTenant(const QString& texte, qsizetype octets) {
+  QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texte);
+  qsizetype garde = 0;
+  for (qsizetype position = limites.toNextBoundary(); position > 0 && OctetsNom(texte.left(position)) <= octets;
+       position = limites.toNextBoundary())
+    garde = position;
+  return texte.left(garde);
+}
 
 QString JoindreNatif(const QString& dossier, const QString& nom) {
   return dossier.endsWith(QLatin1Char('/')) ? dossier + nom : dossier + QLatin1Char('/') + nom;
@@ -58,10 +72,24 @@ IssueMorceau Copie::CopierMorceau(const MorceauAnalyse& morceau) {
   return issue ? *issue : IssueMorceau::Abandonne;
 }
 
+// The failure as the user is asked about it: its description, then the file it concerns.
+[[noreturn]] void LeverNomme(const ErreurES& erreur, const QString& cheminLecteur) {
+  throw ErreurES(erreur.Numero, erreur.Description + QLatin1Char('\n') + cheminLecteur, erreur.Chemin);
+}
+
 IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorceau& destination) {
   CreerDossiers(destination.Dossiers);
-  const QString source = SourceNative(morceau.Chemin);
-  const QString dossierNatif = etat.Fso->CheminNatif(destination.Dossier);
+  QString source, dossierNatif;
+  try {
+    source = SourceNative(morceau.Chemin);
+  } catch (const ErreurES& erreur) {
+    LeverNomme(erreur, morceau.Chemin);
+  }
+  try {
+    dossierNatif = etat.Fso->CheminNatif(destination.Dossier);
+  } catch (const ErreurES& erreur) {
+    LeverNomme(erreur, destination.Dossier);
+  }
   const QString texte = QStringLiteral("Copie de ") + morceau.Chemin + QStringLiteral("\r\n\n") + morceau.Titre;
   // Set when the claim found the name taken: it is renamed even if it looks free again, so a
   // file system that answers the two differently cannot keep the copy going round.
@@ -81,7 +109,13 @@ IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorc
       copies = fait;
       return avancement.Avancer(Pourcentage(octetsFinis + fait));
     };
-    switch (CopierFichierNatif(source, JoindreNatif(dossierNatif, etat.NomFichierCopie), suivi)) {
+    IssueCopie issue;
+    try {
+      issue = CopierFichierNatif(source, JoindreNatif(dossierNatif, etat.NomFichierCopie), suivi);
+    } catch (const ErreurES& erreur) {
+      LeverNomme(erreur, erreur.Chemin == source ? morceau.Chemin : JoindreChemin(destination.Dossier, etat.NomFichierCopie));
+    }
+    switch (issue) {
       case IssueCopie::Copiee:
         octetsFinis += copies;
         if (receveur) receveur->MorceauCopie(morceau, JoindreChemin(destination.Dossier, etat.NomFichierCopie));
@@ -96,19 +130,21 @@ IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorc
 
 Copie::ChoixNom Copie::ChoisirNom(const QString& dossierNatif, bool pris) {
   const auto prisMaintenant = [&] { return NomNatifPris(JoindreNatif(dossierNatif, etat.NomFichierCopie)); };
+  const int longueurMax = LongueurNomMaxNative(dossierNatif);
   for (pris = pris || prisMaintenant(); pris; pris = prisMaintenant()) {
-    const QString propose = NomPropose(etat.NomFichierCopie);
+    const QString propose = NomPropose(etat.NomFichierCopie, longueurMax);
     if (etat.RenommerTous == 1) {
       etat.NomFichierCopie = propose;
       continue;
     }
-    // A name that would leave the folder (a pasted "..\x.mp3") is asked again.
+    // A name that would leave the folder (a pasted "..\x.mp3") or that the file system
+    // cannot hold is asked again.
     for (;;) {
       const Utilisateur::ReponseNomExistant reponse = utilisateur.NomExistant(etat.NomFichierCopie, propose);
       if (reponse.Choix == Utilisateur::ChoixNomExistant::Sauter) return ChoixNom::Sauter;
       if (reponse.Choix == Utilisateur::ChoixNomExistant::Arreter) return ChoixNom::Arreter;
       const QString nom = reponse.Nom.trimmed();
-      if (!NomFichierSimple(nom)) continue;
+      if (!NomFichierSimple(nom) || OctetsNom(nom) > longueurMax) continue;
       if (reponse.Choix == Utilisateur::ChoixNomExistant::RenommerTous) etat.RenommerTous = 1;
       etat.NomFichierCopie = nom;
       break;
@@ -152,9 +188,27 @@ QString JoindreChemin(const QString& dossier, const QString& nom) {
   return dossier.endsWith(QLatin1Char('\\')) ? dossier + nom : dossier + QLatin1Char('\\') + nom;
 }
 
-QString NomPropose(const QString& nom) {
-  const int point = nom.lastIndexOf(QLatin1Char('.'));
-  return point < 0 ? nom + QStringLiteral(" 2") : nom.left(point) + QStringLiteral(" 2") + nom.mid(point);
+qsizetype OctetsNom(const QString& nom) { return QFile::encodeName(nom).size(); }
+
+QString NomPropose(const QString& nom, int longueurMax) {
+  const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+  QString debut = point < 0 ? nom : nom.left(point);
+  QString extension = point < 0 ? QString() : nom.mid(point);
+  QString numero = QStringLiteral(" 2");
+  if (OctetsNom(debut + numero + extension) <= longueurMax) return debut + numero + extension;
+  // Cutting and adding " 2" again would give the same name back.
+  static const QRegularExpression numerote(QStringLiteral(" ([0-9]{1,9})$"));
+  const QRegularExpressionMatch trouve = numerote.match(debut);
+  if (trouve.hasMatch()) {
+    numero = QStringLiteral(" %1").arg(trouve.captured(1).toInt() + 1);
+    debut.chop(trouve.capturedLength());
+  }
+  // An extension that leaves no room is cut as the rest of the name.
+  if (OctetsNom(numero + extension) > longueurMax) {
+    debut += extension;
+    extension.clear();
+  }
+  return DebutTenant(debut, longueurMax - OctetsNom(numero + extension)) + numero + extension;
 }
 
 bool NomFichierSimple(const QString& nom) {

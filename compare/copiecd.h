@@ -35,14 +35,15 @@ struct ResultatCopieCD {
 // Copies the ticked tracks `coches` (in list order) from their source drive into
 // DossierDestination (drive form, "E:\Musique" or a root "E:\"), recreating below it the
 // folders each track has on its drive unless SansRepertoires = 1. Folders that cannot be made
-// are passed over. Nothing already there is ever replaced: a taken name is renamed (" 2"
-// before its last dot) automatically once RenommerTous = 1 (0 at the start), else through
+// are passed over. Nothing already there is ever replaced: a taken name is renamed (NomPropose,
+// within the destination's name limit) automatically once RenommerTous = 1 (0 at the start), else through
 // Utilisateur::NomExistant; NomFichierCopie holds the name decided. Each file is written to a
 // hidden temporary file and takes its name only once whole, so a failure, Cancel or stop
 // leaves no partial file. Progress ("Copie en cours...", then "Copie de " source CR LF LF
 // title) goes through Progression, its percentage counting bytes over TailleSelection, at
 // least every ~50 ms inside a large file; Abandon is read after each call. A failure
-// (71 when the source's drive or disc is absent) is asked with Retry (the drives are read
+// (71 when the source's drive or disc is absent), its description followed by a line with
+// the file it concerns (the track, or where it was going, in drive form), is asked with Retry (the drives are read
 // again, the folders made again and the file copied again from its start under the name
 // decided) and Cancel (Abandon = 1, no summary). DossierDestination never changes.
 ResultatCopieCD CopierCD(Etat& etat, Utilisateur& utilisateur, const QList<MorceauAnalyse>& coches,
@@ -63,7 +64,12 @@ DestinationMorceau DestinationCopie(const QString& source, const QString& dossie
 // A drive-form folder and a name, with one backslash between ("E:\" and "Album": "E:\Album").
 QString JoindreChemin(const QString& dossier, const QString& nom);
 // The name offered for a taken one: " 2" before its last dot, at its end when it has none.
-QString NomPropose(const QString& nom);
+// When that would pass `longueurMax` bytes (the file system's limit), the part before the dot
+// is cut between two characters to make room, the extension kept, and a name already ending
+// in " N" there gets " N+1" instead, so that every clash gives a new name.
+QString NomPropose(const QString& nom, int longueurMax = 255);
+// The length of a name in bytes, as the file system counts it.
+qsizetype OctetsNom(const QString& nom);
 // A name that stays in its folder: not empty, not "." nor "..", no \ / : * ? < > | " and no
 // control character.
 bool NomFichierSimple(const QString& nom);

@@ -9,6 +9,8 @@ class BaseSqlite;
 class Utilisateur;
 
 inline const QString NomFichierCatalogue = QStringLiteral("Tunevault.mdb");
+inline const QString TexteDossierPasCatalogue =
+    QStringLiteral("C'est un dossier, pas un catalogue : déplacez-le ou renommez-le, puis relancez Tunevault Audio.");
 inline const QString TexteMiseAJourOrdre = QStringLiteral("Mise à jour de l'ordre du catalogue...");
 
 // Gives an empty file the table Listdonnees, and any catalogue the indexes that serve the

@@ -52,7 +52,9 @@ void OuvrirBase(Etat& etat, Utilisateur* utilisateur) {
   try {
     base = OuvrirFichierCatalogue(chemin);
   } catch (const ErreurSqlite& erreur) {
-    throw ErreurCatalogue(QStringLiteral("Le catalogue \"%1\" ne peut pas être ouvert :\n%2").arg(chemin, erreur.Message));
+    // The engine tells a folder under the catalogue's name only as an input/output error.
+    const QString raison = QFileInfo(chemin).isDir() ? TexteDossierPasCatalogue : erreur.Message;
+    throw ErreurCatalogue(QStringLiteral("Le catalogue \"%1\" ne peut pas être ouvert :\n%2").arg(chemin, raison));
   }
   PreparerCatalogue(*base, chemin, utilisateur);
   etat.BaseCatalogue = std::move(base);

@@ -9,6 +9,8 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
+#include "testsupport/montage.h"
+#include "testsupport/nomslimite.h"
 
 namespace {
 
@@ -178,6 +180,71 @@ class TestCopier : public QObject {
     QCOMPARE(execution.Erreurs, QString("Copie arrêtée : neuf.mp3 existe déjà\n"));
     QCOMPARE(Empreinte(dossierE + "/Musique/neuf.mp3"), avant);
     QCOMPARE(Arborescence(dossierE + "/Musique"), QStringList({"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"}));
+    VerifierRienLaisse();
+  }
+
+  void aTakenNameAtTheLimitGetsTheNextShorterNumber_data() { LignesNomsALaLimite(); }
+  void aTakenNameAtTheLimitGetsTheNextShorterNumber() {
+    QFETCH(QString, debut);
+    QFETCH(QString, coupe);
+    const QString nom = debut + ".mp3";
+    EcrireFichier(dossierG + "/Long/" + nom, "long");
+    EcrireFichier(dossierE + "/Musique/" + nom, "deja la");
+    // Every copy into the same folder completes, the tracks after the long one too.
+    for (const int numero : {2, 3, 4}) {
+      const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", "E:\\Musique", "--sans-repertoires"});
+      QCOMPARE(execution.Erreurs, QString());
+      QCOMPARE(execution.Code, 0);
+      const QString nouveau = coupe + QStringLiteral(" %1.mp3").arg(numero);
+      const QString ligne = "G:\\Long\\" + nom + "\tcopied to E:\\Musique\\" + nouveau + "\n";
+      QVERIFY2(QString::fromUtf8(execution.Sortie).contains(ligne), execution.Sortie.constData());
+      QVERIFY(execution.Sortie.contains("G:\\neuf.mp3\tcopied to E:\\Musique\\neuf 2"));
+      QCOMPARE(Contenu(dossierE + "/Musique/" + nouveau), QByteArray("long"));
+    }
+    QCOMPARE(Contenu(dossierE + "/Musique/" + nom), QByteArray("deja la"));
+    VerifierRienLaisse();
+  }
+
+  void aDriveFormThatLeavesItsDriveIsRefused_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("up from the root") << "E:\\..\\escape";
+    QTest::newRow("up from a folder") << "E:\\Musique\\..\\..\\escape";
+    QTest::newRow("up and back down") << "E:\\..\\disque E\\Musique";
+    QTest::newRow("up behind a slash") << "E:\\Musique/../../escape";
+    QTest::newRow("this folder") << "E:\\.\\Musique";
+    QTest::newRow("this folder at the end") << "E:\\Musique\\.";
+  }
+  void aDriveFormThatLeavesItsDriveIsRefused() {
+    QFETCH(QString, destination);
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", destination});
+    QCOMPARE(execution.Erreurs, "Dossier hors de tout lecteur : " + destination + "\n");
+    QCOMPARE(execution.Code, 2);
+    QCOMPARE(execution.Sortie, QByteArray());
+    QVERIFY(!QFileInfo::exists(dossier->Fichier("escape")));
+    QCOMPARE(Arborescence(dossierE), QStringList({"Musique"}));
+    VerifierRienLaisse();
+  }
+
+  void aFailedCopyNamesItsFile_data() {
+    QTest::addColumn<bool>("lectureSeule");
+    QTest::addColumn<QString>("erreurs");
+    QTest::newRow("a full disk") << false
+                                 << "Erreur ! Disque plein\nE:\\Musique\\Grand\\grand.mp3\nCopie de G: abandonnée\n";
+    QTest::newRow("a read-only disk")
+        << true << "Erreur ! Permission refusée\nE:\\Musique\\Grand\\grand.mp3\nCopie de G: abandonnée\n";
+  }
+  void aFailedCopyNamesItsFile() {
+    QFETCH(bool, lectureSeule);
+    QFETCH(QString, erreurs);
+    EcrireFichier(dossierG + "/Grand/grand.mp3", QByteArray(1536 * 1024, 'g'));
+    MontageTmpfs montage(dossierE + "/Musique", "1m");
+    if (!montage.Monte()) QSKIP("a small file system needs root");
+    if (lectureSeule) QVERIFY(montage.LectureSeule());
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"G:", "E:\\Musique", "--chercher", "grand"});
+    QVERIFY(!execution.Sortie.contains("copied"));
+    QCOMPARE(execution.Erreurs, erreurs);
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(Arborescence(dossierE + "/Musique"), lectureSeule ? QStringList() : QStringList{"Grand"});
     VerifierRienLaisse();
   }
 

@@ -12,6 +12,7 @@
 #include "platform/lecteurs/fichiers.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
+#include "testsupport/nomslimite.h"
 #include "testsupport/copienative.h"
 #include "testsupport/utilisateurscripte.h"
 
@@ -160,17 +161,36 @@ class TestCopieCD : public QObject {
 
   void aTakenNameIsOfferedWithTwo_data() {
     QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("longueurMax");
     QTest::addColumn<QString>("propose");
-    QTest::newRow("before the dot") << "piste.mp3" << "piste 2.mp3";
-    QTest::newRow("a second clash") << "piste 2.mp3" << "piste 2 2.mp3";
-    QTest::newRow("before the last dot only") << "a.b.mp3" << "a.b 2.mp3";
-    QTest::newRow("no dot: at the end") << "piste" << "piste 2";
-    QTest::newRow("a name that is all extension") << ".mp3" << " 2.mp3";
+    const QString a249(249, 'a');
+    const QString accent = QString::fromUtf8("e\xcc\x81");  // e and a combining acute: 3 bytes
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x8e\xb5");  // 4 bytes, two UTF-16 units
+    QTest::newRow("before the dot") << "piste.mp3" << 255 << "piste 2.mp3";
+    QTest::newRow("a second clash") << "piste 2.mp3" << 255 << "piste 2 2.mp3";
+    QTest::newRow("before the last dot only") << "a.b.mp3" << 255 << "a.b 2.mp3";
+    QTest::newRow("no dot: at the end") << "piste" << 255 << "piste 2";
+    QTest::newRow("a name that is all extension") << ".mp3" << 255 << " 2.mp3";
+    QTest::newRow("253 bytes: \" 2\" still fits") << a249 + ".mp3" << 255 << a249 + " 2.mp3";
+    QTest::newRow("254 bytes: cut by one") << QString(250, 'a') + ".mp3" << 255 << a249 + " 2.mp3";
+    QTest::newRow("255 bytes: cut by two") << QString(251, 'a') + ".mp3" << 255 << a249 + " 2.mp3";
+    QTest::newRow("numbered at the limit: the next number") << a249 + " 2.mp3" << 255 << a249 + " 3.mp3";
+    QTest::newRow("a longer number cuts one more") << a249 + " 9.mp3" << 255 << QString(248, 'a') + " 10.mp3";
+    QTest::newRow("two-byte letters cut whole")
+        << QString(125, QChar(0xE9)) + "a.mp3" << 255 << QString(124, QChar(0xE9)) + " 2.mp3";
+    QTest::newRow("an accent stays on its letter") << "ab" + accent.repeated(83) + ".mp3" << 255
+                                                   << "ab" + accent.repeated(82) + " 2.mp3";
+    QTest::newRow("a character of two UTF-16 units") << "a" + emoji.repeated(63) + ".mp3" << 255
+                                                     << "a" + emoji.repeated(62) + " 2.mp3";
+    QTest::newRow("a smaller limit") << "piste.flac" << 11 << "pist 2.flac";
+    QTest::newRow("an extension that leaves no room") << "x.extension" << 8 << "x.exte 2";
   }
   void aTakenNameIsOfferedWithTwo() {
     QFETCH(QString, nom);
+    QFETCH(int, longueurMax);
     QFETCH(QString, propose);
-    QCOMPARE(NomPropose(nom), propose);
+    QCOMPARE(NomPropose(nom, longueurMax), propose);
+    QVERIFY(OctetsNom(propose) <= longueurMax);
   }
 
   void onlyAPlainNameStaysInItsFolder_data() {
@@ -283,6 +303,45 @@ class TestCopieCD : public QObject {
       const QString natif = banc.Disque + "/" + destination.mid(3).replace('\\', '/');
       QCOMPARE(Contenu(natif), ligne.section('\t', 0, 0).toUtf8());
     }
+  }
+
+  void aTakenNameAtTheLimitGetsAShorterNumberedName_data() { LignesNomsALaLimite(); }
+  void aTakenNameAtTheLimitGetsAShorterNumberedName() {
+    QFETCH(QString, debut);
+    QFETCH(QString, coupe);
+    Banc banc;
+    const QString nom = debut + ".mp3";
+    const QList<MorceauAnalyse> coches{banc.Piste(nom, "source")};
+    EcrireFichier(banc.Musique() + "/" + nom, "ancien");
+    banc.etat.SansRepertoires = 1;
+    banc.Cocher(coches, 1);
+    // Each copy of the same track into the same folder ends with the next free number.
+    QStringList arbre{"Musique/" + nom + " = ancien"};
+    for (const int numero : {2, 3, 4}) {
+      const QString nouveau = coupe + QStringLiteral(" %1.mp3").arg(numero);
+      UtilisateurScripte utilisateur;
+      utilisateur.NomsExistants << Reponse("tous");
+      ReceveurLignes receveur;
+      QCOMPARE(CopierCD(banc.etat, utilisateur, coches, &receveur).Fin, FinCopie::Terminee);
+      QCOMPARE(utilisateur.Demandes, QStringList{});
+      QCOMPARE(utilisateur.NomsExistantsVus, QStringList{nom + " -> " + coupe + " 2.mp3"});
+      QCOMPARE(receveur.Lignes, QStringList{"D:\\" + nom + "\tcopied to E:\\Musique\\" + nouveau});
+      arbre << "Musique/" + nouveau + " = source";
+      arbre.sort();
+      QCOMPARE(Arbre(banc.Disque), arbre);
+    }
+  }
+
+  void aTypedNameTooLongIsAskedAgain() {
+    Banc banc;
+    const QList<MorceauAnalyse> coches{banc.Piste("x.mp3")};
+    EcrireFichier(banc.Musique() + "/x.mp3", "ancien");
+    banc.Cocher(coches, 1);
+    UtilisateurScripte utilisateur;
+    utilisateur.NomsExistants << Reponse("renommer:" + QString(252, 'y') + ".mp3") << Reponse("renommer:court.mp3");
+    QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Terminee);
+    QCOMPARE(utilisateur.NomsExistantsVus, QStringList(2, "x.mp3 -> x 2.mp3"));
+    QCOMPARE(Arbre(banc.Disque), QStringList({"Musique/court.mp3 = D:\\x.mp3", "Musique/x.mp3 = ancien"}));
   }
 
   void whatHoldsANameIsLeftAlone_data() {
@@ -456,7 +515,7 @@ class TestCopieCD : public QObject {
       if (reessayer) QFile::remove(banc.Musique() + "/remplissage");
     };
     const ResultatCopieCD resultat = CopierCD(banc.etat, utilisateur, coches);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque plein"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque plein\nE:\\Musique\\b.mp3"});
     QVERIFY(!ResteUnPartiel(banc.Disque));
     QCOMPARE(Empreinte(banc.Musique() + "/a.mp3"), Empreinte(banc.Source + "/a.mp3"));
     if (reessayer) {
@@ -473,6 +532,45 @@ class TestCopieCD : public QObject {
     }
   }
 
+  void aFullDiskNamesTheDestinationHoweverTheBytesWent_data() {
+    QTest::addColumn<bool>("memeDisque");
+    QTest::newRow("from another file system") << false;
+    QTest::newRow("within one file system, by the kernel") << true;
+  }
+  void aFullDiskNamesTheDestinationHoweverTheBytesWent() {
+    QFETCH(bool, memeDisque);
+    Banc banc;
+    MontageTmpfs montage(banc.Disque, "1m");
+    if (!montage.Monte()) QSKIP("a small file system needs root");
+    if (memeDisque) {
+      banc.Source = banc.Disque + "/cd";
+      QDir().mkpath(banc.Source);
+      banc.EcrireLecteurs(banc.Source);
+    }
+    const QList<MorceauAnalyse> coches{banc.Piste("Album\\grand.mp3", OctetsVaries((memeDisque ? 600 : 1500) * 1024, 3))};
+    QDir().mkpath(banc.Musique());
+    banc.Cocher(coches, 1);
+    UtilisateurCopie utilisateur;
+    utilisateur.Erreurs << false;
+    QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Abandonnee);
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque plein\nE:\\Musique\\Album\\grand.mp3"});
+    QVERIFY(!ResteUnPartiel(banc.Disque));
+  }
+
+  void aSourceDeletedDuringTheCopyNamesTheTrack() {
+    Banc banc;
+    const QList<MorceauAnalyse> coches{banc.Piste("a.mp3", OctetsVaries(4 * 1024 * 1024, 5)), banc.Piste("B\\b.mp3")};
+    banc.Cocher(coches, 2);
+    UtilisateurCopie utilisateur;
+    utilisateur.Erreurs << false;
+    utilisateur.SurProgression = [&](const QString& texte, int) {
+      if (texte.startsWith("Copie de D:\\a.mp3")) QFile::remove(banc.Source + "/B/b.mp3");
+    };
+    QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Abandonnee);
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Fichier introuvable\nD:\\B\\b.mp3"});
+    QCOMPARE(Empreinte(banc.Musique() + "/a.mp3"), Empreinte(banc.Source + "/a.mp3"));
+  }
+
   void aReadOnlyDestinationIsPermissionDenied() {
     Banc banc;
     MontageTmpfs montage(banc.Disque, "1m");
@@ -484,7 +582,7 @@ class TestCopieCD : public QObject {
     UtilisateurScripte utilisateur;
     utilisateur.Erreurs << false;
     QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Abandonnee);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Permission refusée"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Permission refusée\nE:\\Musique\\Album\\a.mp3"});
     QCOMPARE(Arbre(banc.Disque), QStringList{});
   }
 
@@ -512,7 +610,7 @@ class TestCopieCD : public QObject {
       QDir(banc.Musique() + "/Album").removeRecursively();
     };
     const ResultatCopieCD resultat = CopierCD(banc.etat, utilisateur, coches);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Fichier introuvable"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Fichier introuvable\nD:\\Album\\a.mp3"});
     if (reessayer) {
       QCOMPARE(resultat.Fin, FinCopie::Terminee);
       QCOMPARE(Empreinte(banc.Musique() + "/Album/a.mp3"), Empreinte(source));
@@ -542,7 +640,7 @@ class TestCopieCD : public QObject {
     utilisateur.Erreurs << true;
     utilisateur.AvantErreur = [&](const QString&) { banc.EcrireLecteurs(ailleurs); };
     QCOMPARE(CopierCD(banc.etat, utilisateur, coches).Fin, FinCopie::Terminee);
-    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque non prêt"});
+    QCOMPARE(utilisateur.Demandes, QStringList{"Erreur ! | Disque non prêt\nD:\\Album\\a.mp3"});
     QCOMPARE(Arbre(banc.Disque), QStringList{"Musique/Album/a.mp3 = D:\\Album\\a.mp3"});
   }
 };

@@ -17,7 +17,7 @@ QString DescriptionErreurES(int numero) {
   return QStringLiteral("Erreur d'entrée/sortie %1").arg(numero);
 }
 
-void LeverErreurES(int numero) { throw ErreurES(numero, DescriptionErreurES(numero)); }
+void LeverErreurES(int numero, const QString& chemin) { throw ErreurES(numero, DescriptionErreurES(numero), chemin); }
 
 int NumeroErreurSysteme(int erreurSysteme) {
   switch (erreurSysteme) {

@@ -19,7 +19,9 @@
 
 namespace {
 
-[[noreturn]] void LeverErreurSysteme(int erreur) { LeverErreurES(NumeroErreurSysteme(erreur)); }
+[[noreturn]] void LeverErreurSysteme(int erreur, const QString& chemin) {
+  LeverErreurES(NumeroErreurSysteme(erreur), chemin);
+}
 
 // Pieces of the copy: small enough that the follow-up comes back often on a slow drive,
 // large enough that a fast disk is not held back by the calls.
@@ -44,10 +46,10 @@ class Descripteur {
 
   int Fd() const { return fd; }
   // Closes now; a write the system kept for later (a network disk, a quota) fails only here.
-  void Fermer() {
+  void Fermer(const QString& chemin) {
     const int resultat = ::close(fd);
     fd = -1;
-    if (resultat != 0 && errno != EINTR) LeverErreurSysteme(errno);
+    if (resultat != 0 && errno != EINTR) LeverErreurSysteme(errno, chemin);
   }
 
  private:
@@ -68,8 +70,8 @@ class FichierCree {
 
   int Fd() const { return descripteur ? descripteur->Fd() : -1; }
   const QByteArray& Chemin() const { return chemin; }
-  void Fermer() {
-    descripteur->Fermer();
+  void Fermer(const QString& cheminErreur) {
+    descripteur->Fermer(cheminErreur);
     descripteur.reset();
   }
   void Garder() { garde = true; }
@@ -80,10 +82,6 @@ class FichierCree {
   bool garde = false;
 };
 
-bool CopieNoyauRefusee(int erreur) {
-  return erreur == EXDEV || erreur == EINVAL || erreur == ENOSYS || erreur == EOPNOTSUPP || erreur == ENOTSUP;
-}
-
 bool RenommageRefuse(int erreur) {
   return erreur == EINVAL || erreur == ENOSYS || erreur == EOPNOTSUPP || erreur == ENOTSUP;
 }
@@ -93,12 +91,12 @@ bool LienRefuse(int erreur) {
          erreur == EXDEV;
 }
 
-void EcrireTout(int fd, const char* octets, qint64 taille) {
+void EcrireTout(int fd, const char* octets, qint64 taille, const QString& chemin) {
   while (taille > 0) {
     const ssize_t ecrits = ::write(fd, octets, static_cast<size_t>(taille));
     if (ecrits < 0) {
       if (errno == EINTR) continue;
-      LeverErreurSysteme(errno);
+      LeverErreurSysteme(errno, chemin);
     }
     octets += ecrits;
     taille -= ecrits;
@@ -106,8 +104,9 @@ void EcrireTout(int fd, const char* octets, qint64 taille) {
 }
 
 // Copies from one descriptor's position to the other's until the source ends. False when
-// the follow-up asked to stop.
-bool Remplir(int source, int destination, bool parLeNoyau, const std::function<bool(qint64)>& suivi) {
+// the follow-up asked to stop. A failure names the file of the side that failed.
+bool Remplir(int source, int destination, bool parLeNoyau, const std::function<bool(qint64)>& suivi,
+             const QString& cheminSource, const QString& cheminDestination) {
   qint64 morceau = MorceauDepart;
   qint64 fait = 0;
   std::vector<char> tampon;
@@ -117,10 +116,10 @@ bool Remplir(int source, int destination, bool parLeNoyau, const std::function<b
     qint64 lus = 0;
     if (parLeNoyau) {
       lus = ::copy_file_range(source, nullptr, destination, nullptr, static_cast<size_t>(morceau), 0);
+      // A kernel that cannot copy between these files, or a failure: plain reads and writes
+      // go on from the same place, and a failure there tells which side it is.
       if (lus < 0) {
-        if (errno == EINTR) continue;
-        if (!CopieNoyauRefusee(errno)) LeverErreurSysteme(errno);
-        parLeNoyau = false;
+        if (errno != EINTR) parLeNoyau = false;
         continue;
       }
       // Some file systems answer 0 before the end (files whose size they do not know):
@@ -134,10 +133,10 @@ bool Remplir(int source, int destination, bool parLeNoyau, const std::function<b
       lus = ::read(source, tampon.data(), static_cast<size_t>(std::min<qint64>(morceau, TamponMax)));
       if (lus < 0) {
         if (errno == EINTR) continue;
-        LeverErreurSysteme(errno);
+        LeverErreurSysteme(errno, cheminSource);
       }
       if (lus == 0) return true;
-      EcrireTout(destination, tampon.data(), lus);
+      EcrireTout(destination, tampon.data(), lus, cheminDestination);
     }
     fait += lus;
     if (suivi && !suivi(fait)) return false;
@@ -189,27 +188,29 @@ std::unique_ptr<FichierCree> CreerTemporaire(const QString& destination) {
     const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<FichierCree>(chemin, fd);
     if (errno == EEXIST && essai < 100) continue;
-    LeverErreurES(errno == ENOENT ? NumeroDossierAbsent(destination) : NumeroErreurSysteme(errno));
+    LeverErreurES(errno == ENOENT ? NumeroDossierAbsent(destination) : NumeroErreurSysteme(errno), destination);
   }
 }
 
 // The last way to claim the name: the name made exclusively and the whole file written into
 // it from the temporary copy. Until it is complete it is removed on any failure.
-IssueCopie EcrireDirectement(const FichierCree& temporaire, const QByteArray& final, const struct stat& source,
+// Every failure here is the destination's.
+IssueCopie EcrireDirectement(const FichierCree& temporaire, const QString& destination, const struct stat& source,
                              const SuiviCopie& suivi, qint64 taille) {
+  const QByteArray final = QFile::encodeName(destination);
   const int fd = ::open(final.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return IssueCopie::NomPris;
-    LeverErreurSysteme(errno);
+    LeverErreurSysteme(errno, destination);
   }
   FichierCree copie(final, fd);
   const Descripteur lecture(::open(temporaire.Chemin().constData(), O_RDONLY | O_CLOEXEC));
-  if (lecture.Fd() < 0) LeverErreurSysteme(errno);
+  if (lecture.Fd() < 0) LeverErreurSysteme(errno, destination);
   // The bytes were counted once already: only a stop is passed on.
   const auto arret = [&](qint64) { return !suivi || suivi(taille); };
-  if (!Remplir(lecture.Fd(), copie.Fd(), true, arret)) return IssueCopie::Arretee;
+  if (!Remplir(lecture.Fd(), copie.Fd(), true, arret, destination, destination)) return IssueCopie::Arretee;
   GarderDate(copie.Fd(), source);
-  copie.Fermer();
+  copie.Fermer(destination);
   copie.Garder();
   return IssueCopie::Copiee;
 }
@@ -217,6 +218,19 @@ IssueCopie EcrireDirectement(const FichierCree& temporaire, const QByteArray& fi
 }  // namespace
 
 bool CreerDossierNatif(const QString& chemin) { return ::mkdir(QFile::encodeName(chemin).constData(), 0777) == 0; }
+
+int LongueurNomMaxNative(const QString& dossier) {
+  // The folder of a track is often made only just before its name is chosen.
+  for (QString chemin = dossier; !chemin.isEmpty();) {
+    errno = 0;
+    const long longueur = ::pathconf(QFile::encodeName(chemin).constData(), _PC_NAME_MAX);
+    if (longueur > 0) return int(std::min<long>(longueur, 4096));
+    if (errno != ENOENT && errno != ENOTDIR) break;
+    const int barre = chemin.lastIndexOf(QLatin1Char('/'));
+    chemin = barre > 0 ? chemin.left(barre) : barre == 0 && chemin.size() > 1 ? QStringLiteral("/") : QString();
+  }
+  return LongueurNomMax;
+}
 
 bool NomNatifPris(const QString& chemin) {
   struct stat etat {};
@@ -227,10 +241,10 @@ IssueCopie CopierFichierNatif(const QString& source, const QString& destination,
                               const OptionsCopie& options) {
   // Non-blocking so that a pipe under an audio name cannot hang the copy.
   const Descripteur entree(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (entree.Fd() < 0) LeverErreurSysteme(errno);
+  if (entree.Fd() < 0) LeverErreurSysteme(errno, source);
   struct stat etatSource {};
-  if (::fstat(entree.Fd(), &etatSource) != 0) LeverErreurSysteme(errno);
-  if (!S_ISREG(etatSource.st_mode)) LeverErreurES(ErreurAccesChemin);
+  if (::fstat(entree.Fd(), &etatSource) != 0) LeverErreurSysteme(errno, source);
+  if (!S_ISREG(etatSource.st_mode)) LeverErreurES(ErreurAccesChemin, source);
 
   const auto temporaire = CreerTemporaire(destination);
   qint64 taille = 0;
@@ -238,9 +252,10 @@ IssueCopie CopierFichierNatif(const QString& source, const QString& destination,
     taille = fait;
     return !suivi || suivi(fait);
   };
-  if (!Remplir(entree.Fd(), temporaire->Fd(), options.CopieParLeNoyau, compter)) return IssueCopie::Arretee;
+  if (!Remplir(entree.Fd(), temporaire->Fd(), options.CopieParLeNoyau, compter, source, destination))
+    return IssueCopie::Arretee;
   GarderDate(temporaire->Fd(), etatSource);
-  temporaire->Fermer();
+  temporaire->Fermer(destination);
 
   // Claimed without ever replacing: an entry of that name made meanwhile stays as it was.
   const QByteArray final = QFile::encodeName(destination);
@@ -250,13 +265,13 @@ IssueCopie CopierFichierNatif(const QString& source, const QString& destination,
       return IssueCopie::Copiee;
     }
     if (errno == EEXIST) return IssueCopie::NomPris;
-    if (!RenommageRefuse(errno)) LeverErreurSysteme(errno);
+    if (!RenommageRefuse(errno)) LeverErreurSysteme(errno, destination);
   }
   if (options.PremiereManiere <= ManiereReclamer::Lier) {
     // The temporary name goes when `temporaire` does; the link keeps the data.
     if (::link(temporaire->Chemin().constData(), final.constData()) == 0) return IssueCopie::Copiee;
     if (errno == EEXIST) return IssueCopie::NomPris;
-    if (!LienRefuse(errno)) LeverErreurSysteme(errno);
+    if (!LienRefuse(errno)) LeverErreurSysteme(errno, destination);
   }
-  return EcrireDirectement(*temporaire, final, etatSource, suivi, taille);
+  return EcrireDirectement(*temporaire, destination, etatSource, suivi, taille);
 }

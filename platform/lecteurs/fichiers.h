@@ -12,6 +12,10 @@
 // because it is already there, or its parent is missing).
 bool CreerDossierNatif(const QString& chemin);
 
+// The longest entry name, in bytes, the file system of this folder takes (asked of its nearest
+// folder that is there; 255 when the system does not say).
+int LongueurNomMaxNative(const QString& dossier);
+
 // True when any entry has this name: a file (even one nobody may read), a folder, a link
 // (even one that leads nowhere) or anything else.
 bool NomNatifPris(const QString& chemin);
@@ -40,7 +44,8 @@ struct OptionsCopie {
 // time; the copy gets the default permissions. The data goes into a hidden temporary file
 // beside the destination (".x.mp3.partiel-XXXXXX"), which takes the final name once written
 // and closed; a failure or a stop removes it. Throws ErreurES (53 source missing, 61 disk
-// full, 70 permission denied or read-only medium, 57 device error, 76 folder missing...).
+// full, 70 permission denied or read-only medium, 57 device error, 76 folder missing...)
+// whose Chemin is `source` or `destination`, the side that failed.
 IssueCopie CopierFichierNatif(const QString& source, const QString& destination, const SuiviCopie& suivi = {},
                               const OptionsCopie& options = {});
 

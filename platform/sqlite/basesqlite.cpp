@@ -39,11 +39,11 @@ void BaseSqlite::Executer(const char* sql) {
   if (code != SQLITE_OK) {
     const QString texte = QString::fromUtf8(message ? message : sqlite3_errstr(code));
     sqlite3_free(message);
-    throw ErreurSqlite(code, texte);
+    throw ErreurSqlite(code, texte, sqlite3_system_errno(connexion.get()));
   }
 }
 
 void BaseSqlite::Echec(int code) const {
   const char* message = connexion ? sqlite3_errmsg(connexion.get()) : sqlite3_errstr(code);
-  throw ErreurSqlite(code, QString::fromUtf8(message));
+  throw ErreurSqlite(code, QString::fromUtf8(message), connexion ? sqlite3_system_errno(connexion.get()) : 0);
 }

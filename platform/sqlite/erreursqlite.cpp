@@ -1,11 +1,17 @@
 #include "platform/sqlite/erreursqlite.h"
 
+#include <cerrno>
 #include <sqlite3.h>
 
-QString DescriptionSqlite(int code) {
+QString DescriptionSqlite(int code, int erreurSysteme) {
+  const int primaire = code & 0xFF;
+  // The engine says "full" only for some writes: growing its shared-memory file or syncing
+  // on a full disk is an input/output error whose errno tells the truth.
+  const bool entreeSortie = primaire == SQLITE_IOERR || primaire == SQLITE_CANTOPEN || primaire == SQLITE_FULL;
+  if (entreeSortie && (erreurSysteme == ENOSPC || erreurSysteme == EDQUOT)) return TexteDisquePlein;
   // Extended codes (SQLITE_IOERR_WRITE...) say the same to the user as their primary code.
-  switch (code & 0xFF) {
-    case SQLITE_FULL: return QStringLiteral("Disque plein");
+  switch (primaire) {
+    case SQLITE_FULL: return TexteDisquePlein;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return TexteCatalogueOccupe;
     case SQLITE_READONLY: return TexteLectureSeule;

@@ -18,15 +18,17 @@ namespace {
 
 bool ResteUnPartiel(const QString& dossier) { return !Partiels(dossier).isEmpty(); }
 
+// The number of the failure and the path it names; 0 when the operation succeeds.
 template <typename Operation>
-int NumeroErreur(Operation operation) {
+std::pair<int, QString> Echec(Operation operation) {
   try {
     operation();
   } catch (const ErreurES& erreur) {
-    return erreur.Numero;
+    return {erreur.Numero, erreur.Chemin};
   }
-  return 0;
+  return {0, {}};
 }
+
 
 struct stat Etat(const QString& chemin) {
   struct stat etat {};
@@ -242,6 +244,7 @@ class TestFichiersNatifs : public QObject {
     QTest::addColumn<QString>("cas");
     QTest::addColumn<int>("numero");
     QTest::newRow("the source is gone") << "source" << 53;
+    QTest::newRow("the source is a folder") << "source dossier" << 75;
     QTest::newRow("the destination folder is gone") << "dossier" << 76;
     QTest::newRow("the destination folder may not be written") << "protege" << 70;
   }
@@ -252,13 +255,16 @@ class TestFichiersNatifs : public QObject {
     QString source = dossier.CreerFichier("cd/x.mp3", "abc");
     QString dest = dossier.CreerDossier("dest");
     if (cas == "source") source += ".absent";
+    if (cas == "source dossier") source = dossier.CreerDossier("cd/y.mp3");
     if (cas == "dossier") dest += "/absent";
     if (cas == "protege") {
       // Root may write anywhere: only a real lack of permission shows here.
       if (geteuid() == 0) QSKIP("root writes into any folder");
       QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
-    QCOMPARE(NumeroErreur([&] { CopierFichierNatif(source, dest + "/x.mp3"); }), numero);
+    // The failure names the side that failed.
+    const QString nomme = cas.startsWith("source") ? source : dest + "/x.mp3";
+    QCOMPARE(Echec([&] { CopierFichierNatif(source, dest + "/x.mp3"); }), std::make_pair(numero, nomme));
     if (QFileInfo(dest).isDir()) QVERIFY(!ResteUnPartiel(dest));
     QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
@@ -278,10 +284,10 @@ class TestFichiersNatifs : public QObject {
     const QString gros = dossier.CreerFichier("cd/b.mp3", OctetsVaries(2 * 1024 * 1024, 1));
     QCOMPARE(CopierFichierNatif(petit, dest + "/a.mp3", {}, {ManiereReclamer::RenommerSansRemplacer, parLeNoyau}),
              IssueCopie::Copiee);
-    QCOMPARE(NumeroErreur([&] {
+    QCOMPARE(Echec([&] {
                CopierFichierNatif(gros, dest + "/b.mp3", {}, {ManiereReclamer::RenommerSansRemplacer, parLeNoyau});
              }),
-             61);
+             std::make_pair(61, dest + "/b.mp3"));
     QCOMPARE(EntreesDossier(dest), QStringList{"a.mp3"});
     QCOMPARE(Empreinte(dest + "/a.mp3"), Empreinte(petit));
   }
@@ -293,9 +299,29 @@ class TestFichiersNatifs : public QObject {
     if (!montage.Monte()) QSKIP("a small file system needs root");
     QVERIFY(montage.LectureSeule());
     const QString source = dossier.CreerFichier("cd/a.mp3", "abc");
-    QCOMPARE(NumeroErreur([&] { CopierFichierNatif(source, dest + "/a.mp3"); }), 70);
+    QCOMPARE(Echec([&] { CopierFichierNatif(source, dest + "/a.mp3"); }), std::make_pair(70, dest + "/a.mp3"));
     QVERIFY(!CreerDossierNatif(dest + "/Album"));
     QCOMPARE(EntreesDossier(dest), QStringList{});
+  }
+
+  // A full disk under the kernel's copy: both files on it, so the kernel copies within it.
+  void aFullDiskNamesTheDestinationUnderTheKernelsCopy() {
+    DossierProgramme dossier;
+    const QString disque = dossier.CreerDossier("disque");
+    MontageTmpfs montage(disque, "1m");
+    if (!montage.Monte()) QSKIP("a small file system needs root");
+    const QString source = disque + "/a.mp3";
+    EcrireFichier(source, OctetsVaries(600 * 1024, 2));
+    QCOMPARE(Echec([&] { CopierFichierNatif(source, disque + "/copie.mp3"); }),
+             std::make_pair(61, disque + "/copie.mp3"));
+    QCOMPARE(EntreesDossier(disque), QStringList{"a.mp3"});
+  }
+
+  void theNameLimitIsAskedOfTheNearestFolderThere() {
+    DossierProgramme dossier;
+    QCOMPARE(LongueurNomMaxNative(dossier.Chemin()), 255);
+    QCOMPARE(LongueurNomMaxNative(dossier.Chemin() + "pas/encore/fait"), 255);
+    QCOMPARE(LongueurNomMaxNative(QString()), 255);
   }
 
   void aFolderIsMadeOnce() {

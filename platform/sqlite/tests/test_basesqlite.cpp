@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <QTest>
 #include <algorithm>
 #include <random>
@@ -310,23 +311,32 @@ class TestBaseSqlite : public QObject {
   // What the user reads of a failure is French, whatever extended code the engine gives.
   void failuresAreDescribedInFrench_data() {
     QTest::addColumn<int>("code");
+    QTest::addColumn<int>("erreurSysteme");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("full") << SQLITE_FULL << "Disque plein";
-    QTest::newRow("busy") << SQLITE_BUSY << "Le catalogue est occupé par un autre programme";
-    QTest::newRow("busy snapshot") << SQLITE_BUSY_SNAPSHOT << "Le catalogue est occupé par un autre programme";
-    QTest::newRow("locked") << SQLITE_LOCKED_SHAREDCACHE << "Le catalogue est occupé par un autre programme";
-    QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED
+    QTest::newRow("full") << SQLITE_FULL << 0 << "Disque plein";
+    QTest::newRow("busy") << SQLITE_BUSY << 0 << "Le catalogue est occupé par un autre programme";
+    QTest::newRow("busy snapshot") << SQLITE_BUSY_SNAPSHOT << 0 << "Le catalogue est occupé par un autre programme";
+    QTest::newRow("locked") << SQLITE_LOCKED_SHAREDCACHE << 0 << "Le catalogue est occupé par un autre programme";
+    QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED << 0
                                << "Le catalogue est en lecture seule : aucun changement n'est possible.";
-    QTest::newRow("cannot open") << SQLITE_CANTOPEN << "Le catalogue ne peut pas être ouvert";
-    QTest::newRow("corrupt") << SQLITE_CORRUPT << "Le fichier est endommagé ou n'est pas un catalogue";
-    QTest::newRow("not a database") << SQLITE_NOTADB << "Le fichier est endommagé ou n'est pas un catalogue";
-    QTest::newRow("write error") << SQLITE_IOERR_WRITE << "Erreur d'entrée/sortie";
-    QTest::newRow("anything else") << SQLITE_CONSTRAINT_UNIQUE << "Erreur du catalogue (code 2067)";
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN << 0 << "Le catalogue ne peut pas être ouvert";
+    QTest::newRow("corrupt") << SQLITE_CORRUPT << 0 << "Le fichier est endommagé ou n'est pas un catalogue";
+    QTest::newRow("not a database") << SQLITE_NOTADB << 0 << "Le fichier est endommagé ou n'est pas un catalogue";
+    QTest::newRow("write error") << SQLITE_IOERR_WRITE << EIO << "Erreur d'entrée/sortie";
+    QTest::newRow("full while growing the shared memory") << SQLITE_IOERR_SHMSIZE << ENOSPC << "Disque plein";
+    QTest::newRow("full at a sync") << SQLITE_IOERR_FSYNC << ENOSPC << "Disque plein";
+    QTest::newRow("over the quota") << SQLITE_IOERR_WRITE << EDQUOT << "Disque plein";
+    QTest::newRow("full when opening") << SQLITE_CANTOPEN << ENOSPC << "Disque plein";
+    QTest::newRow("full, and the engine says so") << SQLITE_FULL << ENOSPC << "Disque plein";
+    QTest::newRow("an old errno does not colour another failure") << SQLITE_CONSTRAINT << ENOSPC
+                                                                   << "Erreur du catalogue (code 19)";
+    QTest::newRow("anything else") << SQLITE_CONSTRAINT_UNIQUE << 0 << "Erreur du catalogue (code 2067)";
   }
   void failuresAreDescribedInFrench() {
     QFETCH(int, code);
+    QFETCH(int, erreurSysteme);
     QFETCH(QString, texte);
-    QCOMPARE(ErreurSqlite(code, "engine words").Message, texte);
+    QCOMPARE(ErreurSqlite(code, "engine words", erreurSysteme).Message, texte);
   }
 
   void realFailuresCarryTheirFrenchDescription() {
