@@ -1,13 +1,9 @@
-#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <unistd.h>
 
-#include "core/catalogue.h"
-#include "platform/sqlite/basesqlite.h"
-#include "platform/sqlite/requete.h"
-#include "testsupport/cataloguetest.h"
-#include "testsupport/dossierprogramme.h"
+#include "app/tests/dossiermots.h"
 #include "testsupport/lancercli.h"
 
 namespace {
@@ -26,14 +22,6 @@ ExecutionCli Lancer(const QString& dossier, const QStringList& arguments, Sortie
   execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
   execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
   return execution;
-}
-
-QStringList NomsCD(const QString& catalogue) {
-  BaseSqlite base(catalogue, BaseSqlite::Ouverture::LectureSeule);
-  QStringList noms;
-  for (Requete cd(base, QStringLiteral("SELECT DISTINCT Compilation FROM Listdonnees ORDER BY 1")); !cd.Fin(); cd.Suivant())
-    noms << cd.Texte(0);
-  return noms;
 }
 
 const QString Echec = QStringLiteral("écriture impossible sur la sortie standard\n");
@@ -81,23 +69,17 @@ class TestSortie : public QObject {
     QFETCH(QString, erreurs);
     QFETCH(QStringList, cds);
     QFETCH(QString, fichier);
-    DossierProgramme dossier;
-    const QString source = dossier.CreerDossier("source");
-    EcrireFichier(source + "/a.mp3", "un morceau");
-    dossier.EcrireLecteurs({"G: fixe " + source, "E: fixe " + dossier.CreerDossier("copies")});
-    const QString catalogue = dossier.Fichier(NomFichierCatalogue);
-    RemplirCatalogue(catalogue, Morceaux({{"Un", "[CD]\\1.mp3", 1, "Jazz", "MP3"},
-                                          {"Deux", "[CD]\\2.mp3", 2, "Jazz", "MP3"},
-                                          {"Trois", "[CD]\\3.mp3", 3, "Rock", "MP3"}}));
-    const QStringList lignesAvant = LignesCatalogueFichier(catalogue);
+    DossierMots dossier;
+    const QStringList lignesAvant = LignesCatalogueFichier(dossier.Catalogue());
     const ExecutionCli execution = Lancer(dossier.Chemin(), arguments, refus);
     QCOMPARE(execution.Erreurs, erreurs);
     QCOMPARE(execution.Code, 1);
-    QCOMPARE(NomsCD(catalogue), cds);
+    QCOMPARE(dossier.NomsCD(), cds);
     if (fichier.isEmpty()) return;
-    QVERIFY(QFileInfo::exists(dossier.Fichier(fichier)));
+    QVERIFY(QFileInfo::exists(dossier.Programme.Fichier(fichier)));
     // The saved catalogue is whole.
-    if (fichier.endsWith(QLatin1String(".mdb"))) QCOMPARE(LignesCatalogueFichier(dossier.Fichier(fichier)), lignesAvant);
+    if (fichier.endsWith(QLatin1String(".mdb")))
+      QCOMPARE(LignesCatalogueFichier(dossier.Programme.Fichier(fichier)), lignesAvant);
   }
 };
 
