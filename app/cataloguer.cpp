@@ -6,6 +6,7 @@
 #include "app/lecteurcommande.h"
 #include "app/modifiercd.h"
 #include "app/optionscommande.h"
+#include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
 #include "core/demarrage.h"
 #include "scan/cataloguercd.h"
@@ -35,5 +36,5 @@ int Cataloguer(Etat& etat, const QStringList& arguments) {
   if (!FinParcours(etat, etat.Abandon == 1,
                    QStringLiteral("Catalogage de %1 abandonné : le catalogue n'a pas été modifié").arg(nom), erreurs))
     return 1;
-  return EcrireNombre(stockes);
+  return EcrireNombre(stockes, QStringLiteral("CD catalogué"));
 }

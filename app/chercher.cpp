@@ -62,9 +62,5 @@ int Chercher(Etat& etat, const QStringList& arguments) {
   } else {
     sortie.Ecrire(receveur.lignes);
   }
-  if (!sortie.Vider()) {
-    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
-    return 1;
-  }
-  return 0;
+  return FinirSortie(sortie);
 }

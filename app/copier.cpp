@@ -156,7 +156,8 @@ class ReceveurLignes : public ReceveurCopie {
     Ecrire(morceau, "copied to " + Champ(destination));
   }
   void MorceauSaute(const MorceauAnalyse& morceau) override { Ecrire(morceau, "skipped: exists"); }
-  // The unticked tracks after the last ticked one.
+  // The unticked tracks up to the next ticked one: after the last one when the copy is over,
+  // up to the track it stopped at otherwise.
   void Finir() { EcrireNonCoches(); }
 
  private:
@@ -226,19 +227,13 @@ int Copier(Etat& etat, const QStringList& arguments) {
   SortieStandard sortie;
   ReceveurLignes lignes(decisions.morceaux, sortie);
   const ResultatCopieCD resultat = CopierCD(etat, utilisateur, coches, &lignes);
-  if (resultat.Fin == FinCopie::Terminee) lignes.Finir();
-  const bool ecrit = sortie.Vider();
-  if (resultat.Fin == FinCopie::Arretee) {
+  lignes.Finir();
+  if (resultat.Fin == FinCopie::Terminee) return FinirSortie(sortie, QStringLiteral("Copie terminée"));
+  // The lines before the stop go out first, the reason after them.
+  FinirSortie(sortie);
+  if (resultat.Fin == FinCopie::Arretee)
     erreurs << QStringLiteral("Copie arrêtée : %1 existe déjà\n").arg(utilisateur.nomArret);
-    return 1;
-  }
-  if (resultat.Fin == FinCopie::Abandonnee) {
+  else
     erreurs << QStringLiteral("Copie de %1 abandonnée\n").arg(options.Lecteur);
-    return 1;
-  }
-  if (!ecrit) {
-    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
-    return 1;
-  }
-  return 0;
+  return 1;
 }

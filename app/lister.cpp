@@ -4,7 +4,6 @@
 #include "app/sortiestandard.h"
 
 #include <QTextStream>
-#include <cstdio>
 #include <optional>
 
 #include "core/demarrage.h"
@@ -91,9 +90,5 @@ int Lister(Etat& etat, const QStringList& arguments) {
                    sortie.Ecrire(ligne);
                    sortie.Ecrire("\r\n");
                  });
-  if (!sortie.Vider()) {
-    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
-    return 1;
-  }
-  return 0;
+  return FinirSortie(sortie);
 }

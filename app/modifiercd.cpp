@@ -1,9 +1,9 @@
 #include "app/modifiercd.h"
 
 #include <QTextStream>
-#include <cstdio>
 
 #include "app/optionscommande.h"
+#include "app/sortiestandard.h"
 #include "app/utilisateurcommande.h"
 #include "cdmanage/nomcd.h"
 #include "core/demarrage.h"
@@ -23,12 +23,7 @@ bool CatalogueModifiable(const Etat& etat, QTextStream& erreurs) {
   return false;
 }
 
-int EcrireNombre(qint64 nombre) {
-  std::printf("%lld\n", static_cast<long long>(nombre));
-  return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-int ModifierCD(Etat& etat, QTextStream& erreurs, const QString& aucunCD,
+int ModifierCD(Etat& etat, QTextStream& erreurs, const QString& aucunCD, const QString& fait,
                const std::function<qint64(Utilisateur& utilisateur)>& modifier) {
   if (!CatalogueModifiable(etat, erreurs)) return 1;
   UtilisateurCommande utilisateur;
@@ -40,5 +35,5 @@ int ModifierCD(Etat& etat, QTextStream& erreurs, const QString& aucunCD,
     erreurs << aucunCD << "\n";
     return 1;
   }
-  return EcrireNombre(modifies);
+  return EcrireNombre(modifies, fait);
 }

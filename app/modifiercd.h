@@ -16,13 +16,10 @@ QString NomCDArgument(const QString& argument);
 // command ends with 1.
 bool CatalogueModifiable(const Etat& etat, QTextStream& erreurs);
 
-// Prints `nombre` on one line of standard output; returns the exit code, 1 when it cannot be
-// written.
-int EcrireNombre(qint64 nombre);
-
 // Runs `modifier`, a change of the catalogue's CDs made for the absent user that returns the
 // number of rows changed, and prints that number. With no row changed, `aucunCD` is told
 // unless empty. Returns the exit code: 1 for a read-only catalogue, a change given up (told by
-// the user already), no row changed with `aucunCD`, or a failed write.
-int ModifierCD(Etat& etat, QTextStream& erreurs, const QString& aucunCD,
+// the user already), no row changed with `aucunCD`, or a failed write (told after `fait`, what
+// was changed: "CD renommé").
+int ModifierCD(Etat& etat, QTextStream& erreurs, const QString& aucunCD, const QString& fait,
                const std::function<qint64(Utilisateur& utilisateur)>& modifier);

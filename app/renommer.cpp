@@ -15,6 +15,6 @@ int Renommer(Etat& etat, const QStringList& arguments) {
   const QString ancien = arguments[0].trimmed();
   QString nouveau;
   if (!LireArguments(erreurs, [&] { nouveau = NomCDArgument(arguments[1]); })) return 2;
-  return ModifierCD(etat, erreurs, TexteAucunCD(ancien),
+  return ModifierCD(etat, erreurs, TexteAucunCD(ancien), QStringLiteral("CD renommé"),
                     [&](Utilisateur& utilisateur) { return RenommerCD(etat, utilisateur, ancien, nouveau); });
 }

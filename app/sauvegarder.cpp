@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 
+#include "app/sortiestandard.h"
 #include "core/catalogue.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -98,6 +99,5 @@ int Sauvegarder(const QString& cheminAppli, const QStringList& arguments) {
                      .arg(destination, QString::fromLocal8Bit(std::strerror(erreur)));
     return 1;
   }
-  std::printf("%lld\n", static_cast<long long>(lignes));
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return EcrireNombre(lignes, QStringLiteral("Catalogue sauvegardé"));
 }

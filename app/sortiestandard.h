@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <QString>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,3 +40,12 @@ class SortieStandard {
   qsizetype plein = 0;
   bool echec = false;
 };
+
+// The end of a word's output: flushed and checked. A failed write is told on stderr,
+// "Écriture impossible sur la sortie standard", after what the word did when it changed
+// something (`fait`: "CD renommé" gives "CD renommé, mais écriture impossible..."), since
+// the change stays made. Returns the exit code: 0, or 1 after a failed write.
+int FinirSortie(SortieStandard& sortie, const QString& fait = {});
+
+// Prints `nombre` on one line of standard output and ends it as FinirSortie does.
+int EcrireNombre(qint64 nombre, const QString& fait);

@@ -15,5 +15,6 @@ int Supprimer(Etat& etat, const QStringList& arguments) {
   const QString nom = tous ? QString() : arguments[0].trimmed();
   // The whole catalogue may be empty already: no row deleted is then no failure.
   return ModifierCD(etat, erreurs, tous ? QString() : TexteAucunCD(nom),
+                    tous ? QStringLiteral("Tous les CD supprimés") : QStringLiteral("CD supprimé"),
                     [&](Utilisateur& utilisateur) { return EffacerCD(etat, utilisateur, tous, nom); });
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
 
 #include "core/demarrage.h"
 #include "scan/lectureparallele.h"
@@ -84,9 +83,5 @@ int Titre(Etat& etat, const QStringList& arguments) {
               return true;
             },
             [] { return true; });
-  if (!sortie.Vider()) {
-    erreurs << QStringLiteral("Écriture impossible sur la sortie standard\n");
-    return 1;
-  }
-  return 0;
+  return FinirSortie(sortie);
 }

@@ -140,7 +140,9 @@ int MauvaisUsage(const QString& message) {
 void OuvrirFluxFermes() {
   for (int descripteur = 0; descripteur <= 2; ++descripteur) {
     if (::fcntl(descripteur, F_GETFD) != -1 || errno != EBADF) continue;
-    const int ouvert = ::open("/dev/null", descripteur == 0 ? O_RDONLY : O_WRONLY);
+    // Read-only even for an output: a word writing to a closed stream still learns that its
+    // output is lost and says so.
+    const int ouvert = ::open("/dev/null", O_RDONLY);
     if (ouvert >= 0 && ouvert != descripteur) {
       ::dup2(ouvert, descripteur);
       ::close(ouvert);

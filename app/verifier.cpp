@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <cstdio>
 
+#include "app/sortiestandard.h"
 #include "core/catalogue.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/comparaison.h"
@@ -60,9 +60,8 @@ int Verifier(const QString& cheminAppli, const QStringList& arguments) {
   const QStringList problemes = QFileInfo::exists(chemin)
                                     ? Problemes(chemin)
                                     : QStringList{QStringLiteral("Le catalogue \"%1\" n'existe pas").arg(chemin)};
-  QTextStream sortie(stdout);
-  if (problemes.isEmpty()) sortie << "ok\n";
-  for (const QString& probleme : problemes) sortie << probleme << "\n";
-  sortie.flush();
-  return problemes.isEmpty() && std::fflush(stdout) == 0 ? 0 : 1;
+  SortieStandard sortie;
+  if (problemes.isEmpty()) sortie.Ecrire("ok\n");
+  for (const QString& probleme : problemes) sortie.Ecrire((probleme + QLatin1Char('\n')).toUtf8());
+  return FinirSortie(sortie) == 0 && problemes.isEmpty() ? 0 : 1;
 }

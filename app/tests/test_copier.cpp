@@ -168,18 +168,44 @@ class TestCopier : public QObject {
     VerifierRienLaisse();
   }
 
+  // Every track's line up to the stop, in list order, the tracks left out included.
+  void arreterStopsAtTheFirstTakenName_data() {
+    QTest::addColumn<QString>("prise");  // below E:'s folder Musique
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("sortie");
+    QTest::addColumn<QStringList>("apres");  // below Musique
+    QTest::newRow("after three copies") << "neuf.mp3" << QStringList{"--sans-repertoires"}
+                                        << QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                                                      "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\intro.mp3\n"
+                                                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n")
+                                        << QStringList{"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"};
+    QTest::newRow("at the first copy, after the filtered tracks")
+        << "Autre/neuf.mp3" << QStringList{"--chercher", "neuf"}
+        << QByteArray("G:\\chant.mid\tskipped: filter\n"
+                      "G:\\Album\\intro.mp3\tskipped: filter\n"
+                      "G:\\Album\\Intro 2.mp3\tskipped: filter\n")
+        << QStringList{"Autre", "Autre/neuf.mp3"};
+    QTest::newRow("a known track between two copies")
+        << "neuf.mp3" << QStringList{"--sans-repertoires", "--ignorer", "2"}
+        << QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
+                      "G:\\Album\\intro.mp3\tskipped: known\n"
+                      "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n")
+        << QStringList{"Intro 2.mp3", "chant.mid", "neuf.mp3"};
+  }
   void arreterStopsAtTheFirstTakenName() {
-    EcrireFichier(dossierE + "/Musique/neuf.mp3", "deja la");
-    const QByteArray avant = Empreinte(dossierE + "/Musique/neuf.mp3");
+    QFETCH(QString, prise);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, sortie);
+    QFETCH(QStringList, apres);
+    EcrireFichier(dossierE + "/Musique/" + prise, "deja la");
+    const QByteArray avant = Empreinte(dossierE + "/Musique/" + prise);
     const ExecutionCli execution =
-        Lancer(dossier->Chemin(), {"G:", "E:\\Musique", "--sans-repertoires", "--existant", "arreter"});
-    QCOMPARE(execution.Code, 1);
-    QCOMPARE(execution.Sortie, QByteArray("G:\\chant.mid\tcopied to E:\\Musique\\chant.mid\n"
-                                          "G:\\Album\\intro.mp3\tcopied to E:\\Musique\\intro.mp3\n"
-                                          "G:\\Album\\Intro 2.mp3\tcopied to E:\\Musique\\Intro 2.mp3\n"));
+        Lancer(dossier->Chemin(), QStringList{"G:", "E:\\Musique", "--existant", "arreter"} + options);
     QCOMPARE(execution.Erreurs, QString("Copie arrêtée : neuf.mp3 existe déjà\n"));
-    QCOMPARE(Empreinte(dossierE + "/Musique/neuf.mp3"), avant);
-    QCOMPARE(Arborescence(dossierE + "/Musique"), QStringList({"Intro 2.mp3", "chant.mid", "intro.mp3", "neuf.mp3"}));
+    QCOMPARE(execution.Sortie, sortie);
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(Empreinte(dossierE + "/Musique/" + prise), avant);
+    QCOMPARE(Arborescence(dossierE + "/Musique"), apres);
     VerifierRienLaisse();
   }
 

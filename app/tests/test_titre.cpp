@@ -94,7 +94,8 @@ class TestTitre : public QObject {
     QTest::addColumn<QByteArray>("sortie");
     QTest::newRow("stdin, alone") << "<&-" << QStringList{"-"} << 0 << QByteArray();
     QTest::newRow("stdin, then a file") << "<&-" << QStringList{"-", "@midi"} << 0 << QByteArray("4\tMenuet\n");
-    QTest::newRow("stdout") << ">&-" << QStringList{"@midi"} << 0 << QByteArray();
+    // A closed output is a lost output: the word says so and fails.
+    QTest::newRow("stdout") << ">&-" << QStringList{"@midi"} << 1 << QByteArray();
     QTest::newRow("stderr") << "2>&-" << QStringList{} << 2 << QByteArray();
   }
   // Started with a standard stream closed, the command reads nothing from it or writes into
