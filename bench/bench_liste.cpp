@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QToolButton>
@@ -68,6 +69,22 @@ void Defiler(FrmMP3& fenetre, const char* nom) {
   sortie.flush();
 }
 
+// Lets events run, as an idle window does, until every row of the list is placed: the
+// whole walk, and the longest time it kept the window from its events.
+void Placer(FrmMP3& fenetre, const char* nom) {
+  double pire = 0;
+  QElapsedTimer total;
+  total.start();
+  while (!fenetre.Data1->ChargementTermine()) {
+    QElapsedTimer chrono;
+    chrono.start();
+    QCoreApplication::processEvents();
+    pire = std::max(pire, Ms(chrono));
+  }
+  sortie << nom << " : " << Ms(total) << " ms, pause la plus longue " << pire << " ms\n";
+  sortie.flush();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -107,6 +124,18 @@ int main(int argc, char* argv[]) {
   fenetre.ComboRech->setEditText(QString());
   const int ligne = static_cast<int>(fenetre.List1->findItems(cd, Qt::MatchExactly).value(0) ? fenetre.List1->row(fenetre.List1->findItems(cd, Qt::MatchExactly).first()) : 1);
   Mesurer("un CD", fenetre, [&] { fenetre.List1->setCurrentRow(ligne); });
+  for (const int tri : {1, 2, 3}) {
+    QRadioButton* option = tri == 1 ? fenetre.Option1 : tri == 2 ? fenetre.Option2 : fenetre.Option3;
+    option->setChecked(true);
+    fenetre.List1->setCurrentRow(-1);
+    fenetre.List1->setCurrentRow(0);
+    Placer(fenetre, tri == 1 ? "  tous les rangs places, tri par titre" : tri == 2 ? "  tous les rangs places, tri par chemin"
+                                                                                   : "  tous les rangs places, tri par taille");
+  }
+  fenetre.Option1->setChecked(true);
+  fenetre.ComboRech->setEditText(QStringLiteral("rock"));
+  fenetre.Command1->click();
+  Placer(fenetre, "  tous les rangs places, recherche \"rock\"");
   sortie << "memoire en fin : " << Memoire() << "\n";
   return 0;
 }

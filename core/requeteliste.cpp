@@ -30,10 +30,27 @@ QString Ou(const QString& conditions) {
 
 }  // namespace
 
-QString RequeteListe::Selection(const QString& champs) const {
-  QString sql = QStringLiteral("SELECT %1 FROM Listdonnees").arg(champs) + Ou(Conditions);
+QString RequeteListe::Selection(const QString& champs, const QString& suite) const {
+  QString conditions = Conditions;
+  if (!suite.isEmpty()) conditions = conditions.isEmpty() ? suite : QStringLiteral("(%1) AND %2").arg(conditions, suite);
+  QString sql = QStringLiteral("SELECT %1 FROM Listdonnees").arg(champs) + Ou(conditions);
   if (!Ordre.isEmpty()) sql += QLatin1Char(' ') + Ordre;
   return sql;
+}
+
+QStringList RequeteListe::Suites(const QList<bool>& nuls, int parametre) const {
+  const QString rowid = QStringLiteral("?%1").arg(parametre);
+  QStringList suites{QStringLiteral("rowid > ") + rowid};
+  // From the last key to the first: equal on this key and after on the next ones, then
+  // after on this key (a null sorts first, and compares as nothing).
+  for (qsizetype i = Cles.size() - 1; i >= 0; --i) {
+    const QString& cle = Cles[i];
+    const QString valeur = QStringLiteral("(SELECT %1 FROM Listdonnees WHERE rowid = %2)").arg(cle, rowid);
+    const QString egale = nuls.value(i) ? cle + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(cle, valeur);
+    for (QString& suite : suites) suite = egale + QStringLiteral(" AND ") + suite;
+    suites << (nuls.value(i) ? cle + QStringLiteral(" IS NOT NULL") : QStringLiteral("%1 > %2").arg(cle, valeur));
+  }
+  return suites;
 }
 
 QString RequeteListe::Compte() const {
@@ -69,12 +86,15 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
   static const char* const colonnes[] = {"", "Nom", "Fichier", "Taille"};
   if (choix.Tri >= 1 && choix.Tri <= 3) {
     const QString colonne = QString::fromLatin1(colonnes[choix.Tri]);
-    // "+" keeps the column's collation but leaves every index out of the order (a bare rowid
-    // lets the engine walk an index for it); Type and rowid give equal values the order of
-    // the column's index.
+    // Type and rowid give equal values the order of the column's index, which walks them at
+    // no cost. "+" keeps the column's collation but leaves every index out of the order (a
+    // bare rowid lets the engine walk an index for it).
+    requete.Cles = QStringList{colonne, QStringLiteral("Type")};
     requete.Ordre = choix.LectureEntiere && !recherche.isEmpty()
                         ? QStringLiteral("ORDER BY +%1, +Type, +rowid").arg(colonne)
-                        : QStringLiteral("ORDER BY ") + colonne;
+                        : QStringLiteral("ORDER BY %1, Type, rowid").arg(colonne);
+  } else {
+    requete.Ordre = QStringLiteral("ORDER BY rowid");
   }
   const QString et = QStringLiteral(" AND ");
   if (typesPresents && ToutSelectionne(*typesPresents, types)) {

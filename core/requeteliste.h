@@ -26,10 +26,22 @@ struct RequeteListe {
   QString ConditionsCompte;  // the same conditions for counting, free to use the Type index
   QVariantList Valeurs;
   QString Ordre;             // "ORDER BY ..." or empty
+  // The columns the order sorts by before the rowid, which makes it total: the sort column
+  // and Type, as its index holds them; none when the rows come in rowid order.
+  QStringList Cles;
   QString ChampAffiche;      // Nom, Fichier, NomCompil or FichierCompil
 
-  QString Selection(const QString& champs) const;  // SELECT champs FROM Listdonnees WHERE ... ORDER BY ...
-  QString Compte() const;                          // SELECT COUNT(*) ...
+  // SELECT champs FROM Listdonnees WHERE ... [AND suite] ORDER BY ...
+  QString Selection(const QString& champs, const QString& suite = {}) const;
+  QString Compte() const;  // SELECT COUNT(*) ...
+  // The conditions of the rows that come after one row in the order, that row's rowid bound
+  // to parameter ?`parametre` and `nuls` telling which of its Cles are null: its equals on
+  // every key with a greater rowid, then on every key but the last with a greater last key,
+  // and so on up to a greater first key. Walked one after another they give every later row
+  // in order, each a plain seek of the order's index that tests no row it gives; a walk
+  // resumes with them in statements of its own. The keys are the row's own, read by the
+  // engine, so a value keeps its exact type.
+  QStringList Suites(const QList<bool>& nuls, int parametre) const;
 };
 
 // The query of the choices (the list of CD names has a row chosen). With no format selected

@@ -10,6 +10,12 @@ std::optional<QString> ActualiserListe(Etat& etat, const ChoixListe& choix, Mode
   return TexteCompteur(Data1.Nombre());
 }
 
+std::optional<QString> SuivreListe(Etat& etat, const ChoixListe& choix, ModeleMorceaux& Data1) {
+  if (choix.LigneCD == -1) return std::nullopt;
+  Data1.Relire(*etat.BaseCatalogue, RequeteListeCatalogue(*etat.BaseCatalogue, choix, etat.Formats));
+  return TexteCompteur(Data1.Nombre());
+}
+
 QStringList MemoriserRecherche(const QString& texte, const QStringList& historique) {
   if (texte.trimmed().isEmpty()) return historique;
   QStringList nouvelle{texte};

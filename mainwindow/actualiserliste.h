@@ -12,6 +12,9 @@ class ModeleMorceaux;
 // chosen nothing changes (nothing is returned); otherwise the model gets the query and the
 // counter text is returned. Throws ErreurSqlite when the engine refuses the query.
 std::optional<QString> ActualiserListe(Etat& etat, const ChoixListe& choix, ModeleMorceaux& Data1);
+// The same after another program changed the catalogue: the list is read again in place
+// (ModeleMorceaux::Relire), and it stays armed, its rows keeping their tracks.
+std::optional<QString> SuivreListe(Etat& etat, const ChoixListe& choix, ModeleMorceaux& Data1);
 
 inline constexpr int MaxRecherches = 50;
 // The search history after a search: the text as typed first, then the older entries

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "core/chemins.h"
+#include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
 #include "core/utilisateur.h"
 #include "platform/lecteurs/erreures.h"
@@ -27,11 +28,11 @@ int NumeroEchecOuverture(const QString& fichier) {
 }
 
 // The list's lines, each ended by CR LF, handed over in blocks of about TailleBloc bytes.
-void ParcourirBlocs(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+void ParcourirBlocs(BaseSqlite& base, const ListeExportee& liste, bool chemin, const QString& lecteurCD,
                     const std::function<void(const QByteArray&)>& prendre) {
   QByteArray bloc;
   bloc.reserve(TailleBloc + 1024);
-  ParcourirListe(base, requete, chemin, lecteurCD, [&](QByteArrayView ligne) {
+  ParcourirListe(base, liste, chemin, lecteurCD, [&](QByteArrayView ligne) {
     bloc.append(ligne.data(), ligne.size());
     bloc.append("\r\n", 2);
     if (bloc.size() >= TailleBloc) {
@@ -43,12 +44,12 @@ void ParcourirBlocs(BaseSqlite& base, const RequeteListe& requete, bool chemin, 
 }
 
 // One whole attempt: 0 once the file is replaced, else the failure's number.
-int EcrireFichier(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+int EcrireFichier(BaseSqlite& base, const ListeExportee& liste, bool chemin, const QString& lecteurCD,
                   const QString& fichier) {
   QSaveFile sortie(fichier);
   if (!sortie.open(QIODevice::WriteOnly)) return NumeroEchecOuverture(fichier);
   try {
-    ParcourirBlocs(base, requete, chemin, lecteurCD, [&](const QByteArray& bloc) {
+    ParcourirBlocs(base, liste, chemin, lecteurCD, [&](const QByteArray& bloc) {
       if (sortie.write(bloc) != bloc.size()) throw EchecEcriture{};
     });
   } catch (const EchecEcriture&) {
@@ -64,30 +65,36 @@ QString TexteExporte(const QString& texte, bool chemin, const QString& lecteurCD
   return chemin ? CheminReel(texte, lecteurCD) : texte;
 }
 
-void ParcourirListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+void ParcourirListe(BaseSqlite& base, const ListeExportee& liste, bool chemin, const QString& lecteurCD,
                     const std::function<void(QByteArrayView)>& ligne) {
-  for (Requete RsCatalogue(base, requete.Selection(requete.ChampAffiche), requete.Valeurs); !RsCatalogue.Fin();
-       RsCatalogue.Suivant()) {
-    const QByteArrayView octets = RsCatalogue.Octets(0);
+  const auto donner = [&](QByteArrayView octets) {
     if (chemin && octets.startsWith('['))
       ligne(TexteExporte(QString::fromUtf8(octets), true, lecteurCD).toUtf8());
     else
       ligne(octets);
+  };
+  const RequeteListe& requete = liste.Source;
+  if (!liste.Lignes) {
+    for (Requete RsCatalogue(base, requete.Selection(requete.ChampAffiche), requete.Valeurs); !RsCatalogue.Fin();
+         RsCatalogue.Suivant())
+      donner(RsCatalogue.Octets(0));
+    return;
   }
+  for (int i = 0; i < liste.Lignes->Nombre(); ++i) donner(liste.Lignes->Texte(i).toUtf8());
 }
 
-bool EnregistrerListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD,
+bool EnregistrerListe(BaseSqlite& base, const ListeExportee& liste, bool chemin, const QString& lecteurCD,
                       const QString& fichier, Utilisateur& utilisateur) {
   for (;;) {
-    const int numero = EcrireFichier(base, requete, chemin, lecteurCD, fichier);
+    const int numero = EcrireFichier(base, liste, chemin, lecteurCD, fichier);
     if (numero == 0) return true;
     if (!utilisateur.ErreurReessayer(DescriptionErreurES(numero), TitreBoiteErreur)) return false;
   }
 }
 
-QString CopierListe(BaseSqlite& base, const RequeteListe& requete, bool chemin, const QString& lecteurCD) {
+QString CopierListe(BaseSqlite& base, const ListeExportee& liste, bool chemin, const QString& lecteurCD) {
   QString texte;
   // Converted a block at a time: no list of rows, and one conversion call per block.
-  ParcourirBlocs(base, requete, chemin, lecteurCD, [&](const QByteArray& bloc) { texte += QString::fromUtf8(bloc); });
+  ParcourirBlocs(base, liste, chemin, lecteurCD, [&](const QByteArray& bloc) { texte += QString::fromUtf8(bloc); });
   return texte;
 }

@@ -91,6 +91,7 @@ FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   ConnecterAide();
   ConnecterRecherche();
   ConnecterCopie();
+  ConnecterSuivi();
   centre->installEventFilter(this);
   resize(642, 434 + menuBar()->sizeHint().height());
   utilisateur.ChoisirProprietaire(this);
@@ -290,6 +291,7 @@ void FrmMP3::RemplirListeCD(const QStringList& lignes) {
   List1->clear();
   List1->addItems(lignes);
   List1->setCurrentRow(-1);
+  NoterVersion();
 }
 
 void FrmMP3::Montrer() {
@@ -400,18 +402,20 @@ ChoixListe FrmMP3::LireChoix() const {
 
 void FrmMP3::ActualiserListe() {
   try {
-    const auto compteur = ::ActualiserListe(etat, LireChoix(), *Data1);
-    if (!compteur) return;
-    const bool morceaux = Data1->Nombre() > 0;
-    for (QAction* action : {menucopier, menurenrigtre}) action->setEnabled(morceaux);
-    for (QWidget* bouton : std::initializer_list<QWidget*>{comsave, comcopier}) bouton->setEnabled(morceaux);
-    Label1->setText(*compteur);
-    Label1->adjustSize();
-    // A longer count may need the first row laid out again.
-    Form_Resize();
+    if (::ActualiserListe(etat, LireChoix(), *Data1)) MontrerCompteur();
   } catch (const ErreurSqlite& erreur) {
     MontrerErreur(this, erreur.Message);
   }
+}
+
+void FrmMP3::MontrerCompteur() {
+  const bool morceaux = Data1->Nombre() > 0;
+  for (QAction* action : {menucopier, menurenrigtre}) action->setEnabled(morceaux);
+  for (QWidget* bouton : std::initializer_list<QWidget*>{comsave, comcopier}) bouton->setEnabled(morceaux);
+  Label1->setText(TexteCompteur(Data1->Nombre()));
+  Label1->adjustSize();
+  // A longer count may need the first row laid out again.
+  Form_Resize();
 }
 
 void FrmMP3::List1_Click() {

@@ -169,6 +169,22 @@ class FrmMP3 : public QMainWindow {
   // The copy options, loaded at their first use and kept (hidden) until the program ends.
   std::shared_ptr<class FrmCDcopy> copieCD;
 
+  // Following other programs' changes to the catalogue (frmmp3suivi.cpp).
+  void ConnecterSuivi();
+  // About once a second, while nothing is asked, opened or held down: once the catalogue
+  // stays still after a change, List1 follows it, and the track list too when
+  // CheckAutoRefresh is ticked.
+  void SuivreCatalogue();
+  bool EnVeille() const;
+  // List1 shows the catalogue as it is now.
+  void NoterVersion();
+  // Label1 shows the track count of Data1, and the exports are enabled when there are tracks.
+  void MontrerCompteur();
+  class QTimer* veille = nullptr;
+  // The data version last seen, and whether the lists have yet to follow it.
+  std::optional<qint64> versionVue;
+  bool enRetard = false;
+
   Etat& etat;
   ReglagesAffichage reglages;
   static constexpr int NiveauMaxPremiereRangee = 5;  // 6 points for the 8 of the window

@@ -61,6 +61,13 @@ QString StyleListe(const QFont& police) {
 // Shown paths have their "[CD]" made real; titles never do.
 bool MontreChemins(const RequeteListe& requete) { return requete.ChampAffiche.startsWith(QLatin1String("Fichier")); }
 
+// The rows the track list shows, every one placed first: its query gives them while the
+// catalogue is as the list read it, the list itself once another program changed it.
+ListeExportee ListeAffichee(ModeleMorceaux& Data1, const RequeteListe& requete) {
+  Data1.AttendreChargement();
+  return {requete, Data1.AJour() ? nullptr : &Data1};
+}
+
 }  // namespace
 
 void FrmMP3::ConnecterAffichage() {
@@ -92,7 +99,8 @@ void FrmMP3::EnregistrerListe() {
   const RequeteListe requete = RequeteAffichee();
   utilisateur.ChoisirProprietaire(this);
   try {
-    ::EnregistrerListe(*etat.BaseCatalogue, requete, MontreChemins(requete), etat.LecteurCD, *fichier, utilisateur);
+    ::EnregistrerListe(*etat.BaseCatalogue, ListeAffichee(*Data1, requete), MontreChemins(requete), etat.LecteurCD,
+                       *fichier, utilisateur);
   } catch (const ErreurSqlite& erreur) {
     MontrerErreur(this, erreur.Message);
   }
@@ -104,7 +112,8 @@ void FrmMP3::CopierListe() {
   pressePapiers->clear();
   const RequeteListe requete = RequeteAffichee();
   try {
-    pressePapiers->setText(::CopierListe(*etat.BaseCatalogue, requete, MontreChemins(requete), etat.LecteurCD));
+    pressePapiers->setText(
+        ::CopierListe(*etat.BaseCatalogue, ListeAffichee(*Data1, requete), MontreChemins(requete), etat.LecteurCD));
   } catch (const ErreurSqlite& erreur) {
     MontrerErreur(this, erreur.Message);
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/demarrage.h"
+#include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
 #include "mainwindow/exportliste.h"
 #include "platform/lecteurs/erreures.h"
@@ -117,6 +118,31 @@ class TestExportListe : public QObject {
     const QByteArray ecrit = Contenu(fichier);
     QCOMPARE(ecrit, commande.Sortie);
     QCOMPARE(CopierListe(*etat->BaseCatalogue, requete, chemin, etat->LecteurCD).toUtf8(), ecrit);
+  }
+
+  // A track list read before another program deleted and added rows exports the rows it
+  // shows, paths made real as ever; its query gives the catalogue as it is now.
+  void aListReadBeforeAChangeExportsItsOwnRows() {
+    const RequeteListe requete = Requete("", 2, true, false);
+    ModeleMorceaux modele;
+    modele.Definir(*etat->BaseCatalogue, requete);
+    modele.AttendreChargement();
+    QByteArray montre;
+    for (int i = 0; i < modele.Nombre(); ++i) montre += TexteExporte(modele.Texte(i), true, "E:").toUtf8() + "\r\n";
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), Morceaux({{"Nouveau", "[CD]\\nouveau.mp3", 10, "Album C", "MP3"}}));
+    QCOMPARE(LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), {"supprimer", "Disque B"}).Code, 0);
+    QVERIFY(!modele.AJour());
+
+    UtilisateurScripte utilisateur;
+    const QString fichier = dossier->Fichier("Liste.txt");
+    QVERIFY(EnregistrerListe(*etat->BaseCatalogue, {requete, &modele}, true, "E:", fichier, utilisateur));
+    QCOMPARE(Contenu(fichier), montre);
+    QCOMPARE(montre.count("\r\n"), 6);
+    QCOMPARE(CopierListe(*etat->BaseCatalogue, {requete, &modele}, true, "E:").toUtf8(), montre);
+    const ExecutionCli commande =
+        LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), {"lister", "--tri", "chemin", "--chemin"});
+    QCOMPARE(CopierListe(*etat->BaseCatalogue, requete, true, "E:").toUtf8(), commande.Sortie);
+    QCOMPARE(commande.Sortie.count("\r\n"), 4);
   }
 
   void titlesStayAsTheyArePathsAreMadeReal() {
