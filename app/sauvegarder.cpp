@@ -2,15 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/sortiestandard.h"
 #include "core/catalogue.h"
+#include "platform/lecteurs/erreures.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
@@ -28,6 +30,30 @@ qint64 Copier(BaseSqlite& origine, const QString& cheminCopie) {
   if (code != SQLITE_DONE) throw ErreurSqlite(code, QString::fromUtf8(sqlite3_errstr(code)));
   if (!TableCatalogueExiste(copie)) return 0;
   return Requete::NombreLignes(copie, QStringLiteral("SELECT 1 FROM Listdonnees"));
+}
+
+// The system's reason in French; all a file being created can find missing is its folder.
+QString Raison(int erreur) {
+  return DescriptionErreurES(erreur == ENOENT ? CheminIntrouvable : NumeroErreurSysteme(erreur));
+}
+
+// The passing file beside FICHIER, made by the system call itself so that `erreur` tells why
+// it could not be; empty then.
+QString CreerTemporaire(const QString& destination, int& erreur) {
+  QByteArray modele = QFile::encodeName(destination) + ".XXXXXX";
+  const int descripteur = mkostemp(modele.data(), O_CLOEXEC);
+  if (descripteur < 0) {
+    erreur = errno;
+    return {};
+  }
+  ::close(descripteur);
+  return QFile::decodeName(modele);
+}
+
+// Who may read the catalogue may read its backup, no one else.
+int Permissions(const QString& chemin) {
+  struct stat etat {};
+  return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? int(etat.st_mode & 0777) : 0600;
 }
 
 void Effacer(const QString& chemin) {
@@ -71,32 +97,30 @@ int Sauvegarder(const QString& cheminAppli, const QStringList& arguments) {
     erreurs << existe;
     return 1;
   }
-  QTemporaryFile temporaire(destination + QStringLiteral(".XXXXXX"));
-  if (!temporaire.open()) {
+  int erreurSysteme = 0;
+  const QString cheminTemporaire = CreerTemporaire(destination, erreurSysteme);
+  if (cheminTemporaire.isEmpty()) {
     erreurs << QStringLiteral("La sauvegarde \"%1\" ne peut pas être créée : %2\n")
-                   .arg(destination, temporaire.errorString());
+                   .arg(destination, Raison(erreurSysteme));
     return 1;
   }
-  const QString cheminTemporaire = temporaire.fileName();
-  temporaire.close();
-  temporaire.setAutoRemove(false);
   qint64 lignes = 0;
   try {
-    BaseSqlite origine(source, BaseSqlite::Ouverture::LectureSeule);
-    lignes = Copier(origine, cheminTemporaire);
+    lignes = Copier(*OuvrirEnLecture(source), cheminTemporaire);
   } catch (const ErreurSqlite& erreur) {
     Effacer(cheminTemporaire);
     erreurs << QStringLiteral("La sauvegarde \"%1\" n'a pas pu être faite : %2\n").arg(destination, erreur.Message);
     return 1;
   }
-  int erreur = 0;
-  if (!Renommer(cheminTemporaire, destination, remplacer, erreur)) {
+  // Given once the copy is written: a read-only catalogue makes a read-only backup.
+  ::chmod(QFile::encodeName(cheminTemporaire).constData(), Permissions(source));
+  if (!Renommer(cheminTemporaire, destination, remplacer, erreurSysteme)) {
     Effacer(cheminTemporaire);
-    if (erreur == EEXIST)
+    if (erreurSysteme == EEXIST)
       erreurs << existe;
     else
       erreurs << QStringLiteral("La sauvegarde \"%1\" n'a pas pu être nommée : %2\n")
-                     .arg(destination, QString::fromLocal8Bit(std::strerror(erreur)));
+                     .arg(destination, Raison(erreurSysteme));
     return 1;
   }
   return EcrireNombre(lignes, QStringLiteral("Catalogue sauvegardé"));

@@ -28,7 +28,8 @@ QString DommageEnFrancais(const QString& constat) {
 QStringList Problemes(const QString& chemin) {
   QStringList problemes;
   try {
-    BaseSqlite base(chemin, BaseSqlite::Ouverture::LectureSeule);
+    const std::unique_ptr<BaseSqlite> ouverte = OuvrirEnLecture(chemin);
+    BaseSqlite& base = *ouverte;
     // The indexes are checked against the order they were sorted by, not the newest one.
     const int ordre = OrdreDuFichier(base);
     if (ordre < VersionOrdreCatalogue) base.ChoisirOrdre(ordre);

@@ -30,6 +30,8 @@ std::unique_ptr<BaseSqlite> OuvrirFichierCatalogue(const QString& chemin) {
     std::unique_ptr<BaseSqlite> base;
     try {
       base = std::make_unique<BaseSqlite>(chemin, ouverture);
+      // Granted only reading, its first read would make the engine's files for a reader.
+      if (ouverture == Ouverture::LectureEcriture && existe && base->LectureSeule()) continue;
       // The first read tells whether the file can be read this way at all.
       Requete(*base, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
       return base;

@@ -15,7 +15,9 @@ constexpr qint64 TailleMax = 64 * 1024;
 std::optional<QUrl> LireRaccourciInternet(const QString& chemin) {
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray octets = fichier.read(TailleMax);
+  // One byte past the limit tells a large file from one that fills it exactly.
+  QByteArray octets = fichier.read(TailleMax + 1);
+  if (octets.size() > TailleMax) return std::nullopt;
   if (octets.startsWith("\xEF\xBB\xBF")) octets.remove(0, 3);
   bool dansSection = false;
   std::optional<QString> adresse;

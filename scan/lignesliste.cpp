@@ -1,15 +1,11 @@
 #include "scan/lignesliste.h"
 
 #include "platform/lecteurs/erreures.h"
+#include "tags/texte.h"
 
 namespace {
 
 constexpr qint64 Bloc = 1 << 16;
-
-// Bytes that are not UTF-8 decode to U+FFFD; a real U+FFFD is written EF BF BD.
-bool Utf8Valide(QByteArrayView octets, const QString& texte) {
-  return !texte.contains(QChar::ReplacementCharacter) || octets.contains(QByteArrayView("\xEF\xBF\xBD"));
-}
 
 }  // namespace
 
@@ -22,8 +18,10 @@ bool LignesListe::Suivante(QString& chemin) {
   QByteArrayView ligne;
   while (LigneSuivante(ligne)) {
     if (!ligne.startsWith(racine) || ligne.size() == racine.size()) continue;
-    chemin = QString::fromUtf8(ligne);
-    if (Utf8Valide(ligne, chemin)) return true;
+    if (std::optional<QString> texte = Utf8Valide(ligne)) {
+      chemin = std::move(*texte);
+      return true;
+    }
   }
   return false;
 }

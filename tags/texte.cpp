@@ -1,6 +1,7 @@
 #include "tags/texte.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -9,18 +10,6 @@ constexpr char16_t Cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-std::optional<QString> Utf8Valide(QByteArrayView octets, bool* multiOctets) {
-  QStringDecoder decodeur(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-  QString texte = decodeur.decode(octets);
-  if (decodeur.hasError()) return std::nullopt;
-  if (multiOctets) {
-    *multiOctets = false;
-    for (char c : octets)
-      if (static_cast<unsigned char>(c) >= 0x80) *multiOctets = true;
-  }
-  return texte;
-}
 
 // The pair "Ã" + a character is what UTF-8 leaves when read as Windows-1252.
 QChar FusionA(QChar suivant) {
@@ -51,14 +40,22 @@ QString Decoder1252(QByteArrayView octets) {
   return texte;
 }
 
+std::optional<QString> Utf8Valide(QByteArrayView octets) {
+  QStringDecoder decodeur(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  QString texte = decodeur.decode(octets);
+  if (decodeur.hasError()) return std::nullopt;
+  return texte;
+}
+
 QString DecoderOctets(QByteArrayView octets) {
-  bool multiOctets = false;
-  const auto utf8 = Utf8Valide(octets, &multiOctets);
+  const bool multiOctets =
+      std::any_of(octets.begin(), octets.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const auto utf8 = Utf8Valide(octets);
   return utf8 && multiOctets ? *utf8 : Decoder1252(octets);
 }
 
 QString DecoderUtf8(QByteArrayView octets) {
-  const auto utf8 = Utf8Valide(octets, nullptr);
+  const auto utf8 = Utf8Valide(octets);
   return utf8 ? *utf8 : Decoder1252(octets);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 // Turning tag bytes into text, and the cleaning every title goes through.
 
@@ -9,6 +10,8 @@ QString Decoder1252(QByteArrayView octets);
 // A text read one byte per character: UTF-8 when it is valid UTF-8 holding at least one
 // multi-byte sequence (many taggers write UTF-8 there), Windows-1252 otherwise.
 QString DecoderOctets(QByteArrayView octets);
+// The text when every byte is valid UTF-8 (a real U+FFFD included), nothing otherwise.
+std::optional<QString> Utf8Valide(QByteArrayView octets);
 // UTF-8, or Windows-1252 when the bytes are not valid UTF-8.
 QString DecoderUtf8(QByteArrayView octets);
 // UTF-16, little-endian unless `grandBoutiste`; a byte-order mark, when `marque` allows

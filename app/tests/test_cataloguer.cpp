@@ -143,6 +143,18 @@ class TestCataloguer : public QObject {
     QCOMPARE(execution.Erreurs, "Nom de fichier illisible ignoré : D:\\" + QFile::decodeName("caf\xe9.mp3") + "\n");
   }
 
+  // A name holding a real U+FFFD is valid UTF-8: it is catalogued and listed as it is.
+  void aRealReplacementCharacterIsANameLikeAnyOther() {
+    const QString nom = QString::fromUtf8("\xEF\xBF\xBD b\xC3\xA9.mp3");
+    EcrireFichier(dossierD + "/" + nom, Mp3("Remplacement"));
+    const ExecutionCli execution = Lancer(dossier->Chemin(), {"ALBUM", "D:"});
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Sortie, QByteArray("1\n"));
+    const ExecutionCli liste = LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), {"lister", "--cd", "ALBUM", "--chemin"});
+    QCOMPARE(liste.Erreurs, QString());
+    QCOMPARE(liste.Sortie, ("D:\\" + nom + "\r\n").toUtf8());
+  }
+
   // A catalogue on a read-only medium is listed, and a cataloguing is refused in French with
   // the file left byte for byte as it was.
   void readOnlyCatalogueIsListedNeverChanged() {

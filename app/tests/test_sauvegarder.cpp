@@ -2,9 +2,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
 
 #include "core/catalogue.h"
 #include "platform/sqlite/basesqlite.h"
+#include "testsupport/autreutilisateur.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/lancercli.h"
@@ -136,9 +139,64 @@ class TestSauvegarder : public QObject {
     const ExecutionCli execution = Sauvegarder(dossier, {petit + QStringLiteral("/copie.mdb")});
     QCOMPARE(execution.Code, 1);
     QCOMPARE(execution.Sortie, QByteArray());
-    QVERIFY2(execution.Erreurs.startsWith(QStringLiteral("La sauvegarde \"%1/copie.mdb\" n'a pas pu être faite : ").arg(petit)),
-             qPrintable(execution.Erreurs));
+    QCOMPARE(execution.Erreurs, QStringLiteral("La sauvegarde \"%1/copie.mdb\" n'a pas pu être faite : Disque plein\n").arg(petit));
     QCOMPARE(QDir(petit).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  // Who may read the catalogue may read its backup, and no one else.
+  void permissions_data() {
+    QTest::addColumn<int>("bits");
+    for (int bits : {0644, 0640, 0600, 0444}) QTest::addRow("%o", bits) << bits;
+  }
+  void permissions() {
+    QFETCH(int, bits);
+    DossierProgramme dossier;
+    const QString catalogue = dossier.Fichier(NomFichierCatalogue);
+    RemplirCatalogue(catalogue, Fixture);
+    QVERIFY(::chmod(QFile::encodeName(catalogue).constData(), bits) == 0);
+    const QString cible = dossier.Fichier(QStringLiteral("copie.mdb"));
+    const ExecutionCli execution = Sauvegarder(dossier, {cible});
+    QCOMPARE(execution.Erreurs, QString());
+    QCOMPARE(execution.Code, 0);
+    struct stat etat {};
+    QVERIFY(::stat(QFile::encodeName(cible).constData(), &etat) == 0);
+    QCOMPARE(int(etat.st_mode & 07777), bits);
+  }
+
+  // The system's reasons are told in French.
+  void creationImpossible_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("missing folder") << "dossier absent" << "Chemin d'accès introuvable";
+    QTest::newRow("folder of another user") << "dossier interdit" << "Permission refusée";
+    QTest::newRow("full disk") << "disque plein" << "Disque plein";
+  }
+  void creationImpossible() {
+    QFETCH(QString, cas);
+    QFETCH(QString, raison);
+    DossierProgramme dossier;
+    RemplirCatalogue(dossier.Fichier(NomFichierCatalogue), Fixture);
+    const QString cibles = dossier.CreerDossier(QStringLiteral("cibles"));
+    std::optional<MontageTmpfs> montage;
+    ExecutionCli execution;
+    QString cible = cibles + QStringLiteral("/copie.mdb");
+    if (cas == QLatin1String("dossier absent")) {
+      cible = cibles + QStringLiteral("/absent/copie.mdb");
+      execution = Sauvegarder(dossier, {cible});
+    } else if (cas == QLatin1String("dossier interdit")) {
+      if (!AutreUtilisateurPossible()) QSKIP("only root can run the command as another user");
+      QVERIFY(QFile::setPermissions(dossier.Chemin(), QFile::permissions(dossier.Chemin()) | QFileDevice::ExeOther));
+      execution = LancerCliEnTantQue(65534, QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("sauvegarder"), cible});
+    } else {
+      // No file at all can be made there: its only inode is its root folder's.
+      montage.emplace(cibles, QStringLiteral("64k,nr_inodes=1"));
+      if (!montage->Monte()) QSKIP("a tmpfs cannot be mounted here");
+      execution = Sauvegarder(dossier, {cible});
+    }
+    QCOMPARE(execution.Erreurs, QStringLiteral("La sauvegarde \"%1\" ne peut pas être créée : %2\n").arg(cible, raison));
+    QCOMPARE(execution.Sortie, QByteArray());
+    QCOMPARE(execution.Code, 1);
+    QCOMPARE(QDir(cibles).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
   }
 
   void surLuiMeme() {

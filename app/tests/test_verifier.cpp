@@ -102,6 +102,7 @@ class TestVerifier : public QObject {
     const QString chemin = dossier.Fichier(NomFichierCatalogue);
     Preparer(chemin, defaut);
     const QByteArray avant = Empreinte(chemin);
+    const QStringList fichiers = Arborescence(dossier.Chemin());
     const ExecutionCli execution = LancerCli(QStringLiteral(CHEMIN_CLI), dossier.Chemin(), {QStringLiteral("verifier")});
     QCOMPARE(execution.Erreurs, QString());
     QCOMPARE(execution.Code, code);
@@ -109,6 +110,8 @@ class TestVerifier : public QObject {
     QCOMPARE(sortie, lignes);
     QVERIFY(execution.Sortie.endsWith('\n'));
     QCOMPARE(Empreinte(chemin), avant);
+    // No -wal or -shm is left beside it.
+    QCOMPARE(Arborescence(dossier.Chemin()), fichiers);
   }
 
   // Checking never makes a catalogue where there was none.

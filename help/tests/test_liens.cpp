@@ -68,6 +68,16 @@ class TestLiens : public QObject {
         << QByteArray("[InternetShortcut]\nURL=file:///etc/passwd\nURL=https://pelicorn.example/\n") << "";
     QTest::newRow("empty key") << QByteArray("[InternetShortcut]\nURL=\n") << "";
     QTest::newRow("empty file") << QByteArray() << "";
+    // The limit is 64 KiB: a file that fills it is read whole, a longer one is no shortcut.
+    const auto rempli = [](qsizetype taille, const QByteArray& fin) {
+      const QByteArray debut("[InternetShortcut]\r\n");
+      return debut + QByteArray(taille - debut.size() - fin.size(), ';') + fin;
+    };
+    QTest::newRow("URL= last in 64 KiB") << rempli(65536, "\nURL=https://www.pelicorn.example/fin") << "https://www.pelicorn.example/fin";
+    QTest::newRow("URL= across 64 KiB") << rempli(65561, "\nURL=https://www.pelicorn.example/tunevault/\r\n") << "";
+    QTest::newRow("URL= first, over 64 KiB") << QByteArray("[InternetShortcut]\nURL=https://pelicorn.example/\n") +
+                                                    QByteArray(65536, ';')
+                                             << "";
   }
   void raccourci() {
     QFETCH(QByteArray, contenu);

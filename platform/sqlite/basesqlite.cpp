@@ -1,11 +1,30 @@
 #include "platform/sqlite/basesqlite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/sqlite/comparaison.h"
 #include "platform/sqlite/erreursqlite.h"
+#include "platform/sqlite/requete.h"
+
+namespace {
+
+// A WAL file that no connection holds has no -wal and -shm beside it: its last connection
+// removed them. A read-only connection would make them, owned by the reader, and never
+// remove them; read as an immutable file it leaves nothing.
+bool WalSansConnexion(const QString& chemin) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) return false;
+  const QByteArray entete = fichier.read(20);
+  const bool wal = entete.size() == 20 && entete[18] == 2 && entete[19] == 2;
+  return wal && !(QFileInfo::exists(chemin + QStringLiteral("-wal")) && QFileInfo::exists(chemin + QStringLiteral("-shm")));
+}
+
+}  // namespace
 
 BaseSqlite::BaseSqlite(const QString& cheminNatif, Ouverture ouverture) {
+  if (ouverture == Ouverture::LectureSeule && WalSansConnexion(cheminNatif)) ouverture = Ouverture::Immuable;
   // A connection serves one thread, so SQLite need not lock it at every call.
   int drapeaux = SQLITE_OPEN_NOMUTEX;
   QByteArray nom = cheminNatif.toUtf8();
@@ -46,4 +65,22 @@ void BaseSqlite::Executer(const char* sql) {
 void BaseSqlite::Echec(int code) const {
   const char* message = connexion ? sqlite3_errmsg(connexion.get()) : sqlite3_errstr(code);
   throw ErreurSqlite(code, QString::fromUtf8(message), connexion ? sqlite3_system_errno(connexion.get()) : 0);
+}
+
+std::unique_ptr<BaseSqlite> OuvrirEnLecture(const QString& cheminNatif) {
+  std::unique_ptr<BaseSqlite> base;
+  try {
+    base = std::make_unique<BaseSqlite>(cheminNatif, BaseSqlite::Ouverture::LectureSeule);
+    // The first read tells whether the engine's files beside it could be read or made.
+    Requete(*base, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    return base;
+  } catch (const ErreurSqlite& erreur) {
+    const int code = erreur.Code & 0xFF;
+    if (code != SQLITE_CANTOPEN && code != SQLITE_READONLY && code != SQLITE_PERM) {
+      // A damaged file is told so by the reads that follow.
+      if (base) return base;
+      throw;
+    }
+  }
+  return std::make_unique<BaseSqlite>(cheminNatif, BaseSqlite::Ouverture::Immuable);
 }

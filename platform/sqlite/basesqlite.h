@@ -10,6 +10,7 @@ class BaseSqlite {
  public:
   enum class Ouverture {
     LectureEcriture,  // created when missing
+    // Makes no file beside it: a WAL file no connection holds is read as an immutable one.
     LectureSeule,
     // A file on a read-only medium: no lock and no -shm file can be made there, and nobody
     // can change it meanwhile.
@@ -37,3 +38,7 @@ class BaseSqlite {
   };
   std::unique_ptr<sqlite3, Fermer> connexion;
 };
+
+// A catalogue opened only to be read: read-only, else, on a medium where the engine's lock
+// files can neither be read nor made, as an immutable file. Throws ErreurSqlite.
+std::unique_ptr<BaseSqlite> OuvrirEnLecture(const QString& cheminNatif);

@@ -31,6 +31,17 @@ class TestLignesListe : public QObject {
                                                << QStringList{"D:\\bon.mp3"};
     QTest::newRow("a real U+FFFD and accents") << QByteArray("D:\\\xEF\xBF\xBD r\xC3\xA9" "el.mp3\r\n")
                                                 << QStringList{QString::fromUtf8("D:\\\xEF\xBF\xBD r\xC3\xA9" "el.mp3")};
+    // One invalid byte anywhere refuses the line, a real U+FFFD beside it or not.
+    QTest::newRow("a real U+FFFD then an invalid byte") << QByteArray("D:\\\xEF\xBF\xBD\xE9.mp3\r\nD:\\bon.mp3\r\n")
+                                                         << QStringList{"D:\\bon.mp3"};
+    QTest::newRow("an invalid byte then a real U+FFFD") << QByteArray("D:\\\xE9\xEF\xBF\xBD.mp3\r\n") << QStringList{};
+    QTest::newRow("an invalid byte last") << QByteArray("D:\\a\xEF\xBF\xBD.mp\xFF\r\n") << QStringList{};
+    QTest::newRow("a sequence cut short") << QByteArray("D:\\a\xC3.mp3\r\nD:\\b\xE2\x82\r\n") << QStringList{};
+    QTest::newRow("an overlong encoding") << QByteArray("D:\\\xC0\xAF.mp3\r\n") << QStringList{};
+    QTest::newRow("a lone surrogate") << QByteArray("D:\\\xED\xA0\x80.mp3\r\n") << QStringList{};
+    QTest::newRow("real U+FFFD only, twice, four-byte character")
+        << QByteArray("D:\\\xEF\xBF\xBD\xEF\xBF\xBD \xF0\x9F\x8E\xB5.mp3\r\n")
+        << QStringList{QString::fromUtf8("D:\\\xEF\xBF\xBD\xEF\xBF\xBD \xF0\x9F\x8E\xB5.mp3")};
   }
   void onlyPathsOfTheWalkedDrive() {
     QFETCH(QByteArray, contenu);
