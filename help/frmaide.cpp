@@ -6,6 +6,7 @@
 #include "help/lecteurrtf.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/nommer.h"
+#include "versionprogramme.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int LargeurConception = 523, HauteurConception = 383;
 FrmAide::FrmAide(const QString& cheminAppli, QWidget& proprietaire)
     : QMainWindow(&proprietaire, Qt::Window), cheminAppli(cheminAppli), proprietaire(proprietaire) {
   setObjectName(QStringLiteral("FrmAide"));
-  setWindowTitle(QStringLiteral("Aide de Tunevault Audio v1.2d"));
+  setWindowTitle(QStringLiteral("Aide de Tunevault Audio v%1").arg(QLatin1String(VersionProgramme)));
   menuFichier = Nommer(menuBar()->addMenu(QStringLiteral("&Fichier")), "menuFichier");
   AideQuit = Nommer(menuFichier->addAction(QStringLiteral("&Quitter")), "AideQuit");
   RichTextBox1 = Nommer(new QTextEdit(this), "RichTextBox1");

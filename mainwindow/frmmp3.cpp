@@ -22,6 +22,7 @@
 #include "platform/formes/nommer.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "scan/frmnouveaucd.h"
+#include "versionprogramme.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool Cochee(const QCheckBox* boite) { return boite->checkState() == Qt::Checked;
 
 FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   setObjectName(QStringLiteral("FrmMP3"));
-  setWindowTitle(QStringLiteral("Tunevault Audio v1.2d"));
+  setWindowTitle(QStringLiteral("Tunevault Audio v%1").arg(QLatin1String(VersionProgramme)));
   setWindowIcon(DessinerIcone(Icone::LecteurCD));
   QFont police(QStringLiteral("MS Sans Serif"), 8);
   police.setStyleHint(QFont::SansSerif);
