@@ -83,6 +83,10 @@ void SuiviFenetre::VoirCadre() {
   const bool nouveau = !vuDepuisAffichage || vu != cadre;
   cadre = vu;
   vuDepuisAffichage = true;
+  // Qt may keep the place the window had before the window manager placed it, and would take
+  // it back with the next resize.
+  QWindow* natif = fenetre.windowHandle();
+  if (nouveau && natif && natif->position() != interieur.topLeft()) natif->setPosition(interieur.topLeft());
   const QSize taille = fenetre.size(), ancienMinimum = fenetre.minimumSize();
   if (nouveau) DonnerMinimum();
   // A window restored from maximised gets its normal size after its state.
