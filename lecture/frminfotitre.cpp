@@ -19,6 +19,8 @@ struct PlaceLabel {
 };
 
 constexpr int LargeurDessin = 559, HauteurDessin = 253;
+// How long after it is shown the window manager may still place the window.
+constexpr qint64 PlacementFenetre = 1000;  // ms
 
 constexpr PlaceLabel Places[] = {
     {4, "Titre", 8, 17, true},  {0, "Titre", 24, 33, false},   {5, "Nom du fichier", 64, 17, true},
@@ -53,7 +55,7 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
   }
   // Framed some time after it is shown: cut and centred again with its frame.
   QuandEncadree(*this, [this] {
-    if (!isVisible()) return;
+      if (!isVisible()) return;
     DonnerHauteur();
     Disposer();
     if (ouvreur) CentrerSur(*this, *ouvreur);
@@ -64,6 +66,7 @@ void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire
   valeurs = {infos.Nom, infos.Chemin, infos.TexteTaille, infos.Compilation};
   ouvreur = &proprietaire;
   hauteurDemandee = hauteurTwips;
+  depuisAffichage.start();
   DonnerHauteur();
   Disposer();
   show();
@@ -92,6 +95,21 @@ void FrmInfoTitre::Disposer() {
     label->setToolTip(ajuste.Coupe && !place.Gras ? texte : QString());
     label->setVisible(!ajuste.Texte.isEmpty() && !(place.Gras && ajuste.Coupe));
   }
+}
+
+void FrmInfoTitre::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  // A shown window gets the height it is given some time later.
+  if (!isVisible()) return;
+  Disposer();
+  if (ouvreur) CentrerSur(*this, *ouvreur);
+}
+
+void FrmInfoTitre::moveEvent(QMoveEvent* evenement) {
+  QWidget::moveEvent(evenement);
+  // The window manager may place it its own way once it has framed it.
+  if (isVisible() && ouvreur && depuisAffichage.isValid() && depuisAffichage.elapsed() < PlacementFenetre)
+    CentrerSur(*this, *ouvreur);
 }
 
 void FrmInfoTitre::mouseReleaseEvent(QMouseEvent* evenement) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,8 @@ class FrmInfoTitre : public QWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void moveEvent(QMoveEvent* evenement) override;
 
  private:
   void DonnerHauteur();
@@ -36,4 +39,5 @@ class FrmInfoTitre : public QWidget {
   std::array<QString, 4> valeurs;
   QPointer<const QWidget> ouvreur;
   int hauteurDemandee = 0;
+  QElapsedTimer depuisAffichage;
 };

@@ -4,6 +4,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/formes/formes.h"
+
+// The window's outer rectangle, with the frame the window manager announces.
+inline QRect Exterieur(const QWidget& fenetre) { return fenetre.geometry().marginsAdded(CadreFenetre(fenetre)); }
+
 // Under a window manager: the window is framed and has kept its place and size for 300 ms
 // (the events run meanwhile); false after 5 s without.
 inline bool AttendrePose(const QWidget& fenetre) {
@@ -13,7 +18,7 @@ inline bool AttendrePose(const QWidget& fenetre) {
   qint64 depuis = 0;
   while (chrono.elapsed() < 5000) {
     QTest::qWait(20);
-    const QRect exterieur = fenetre.frameGeometry();
+    const QRect exterieur = Exterieur(fenetre);
     const bool encadree = fenetre.isVisible() && exterieur != fenetre.geometry();
     if (!encadree || exterieur != vue) {
       vue = encadree ? exterieur : QRect();

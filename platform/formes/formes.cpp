@@ -2,6 +2,7 @@
 
 #include "core/utilisateur.h"
 #include "platform/formes/boite.h"
+#include "platform/formes/cadreactuel.h"
 #include "platform/formes/suivifenetre.h"
 
 #include <QApplication>
@@ -21,18 +22,12 @@ void ChargerTraductionFrancaise(QApplication& application) {
 
 namespace {
 
-QMargins CadreQt(const QWidget& fenetre) {
-  const QRect interieur = fenetre.geometry(), exterieur = fenetre.frameGeometry();
-  return {interieur.left() - exterieur.left(), interieur.top() - exterieur.top(), exterieur.right() - interieur.right(),
-          exterieur.bottom() - interieur.bottom()};
-}
-
 QSize Epaisseur(QMargins cadre) { return {cadre.left() + cadre.right(), cadre.top() + cadre.bottom()}; }
 
 QSize Exterieure(const QWidget& fenetre) {
   const QSize normale = fenetre.normalGeometry().size();
   if (const SuiviFenetre* suivi = SuiviFenetre::Trouver(fenetre)) return suivi->Taille.Exterieure(normale);
-  return normale + Epaisseur(CadreQt(fenetre));
+  return normale + Epaisseur(CadreActuel(fenetre));
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ int HauteurExterieureTwips(const QWidget& fenetre) { return Exterieure(fenetre).
 QSize TailleInterieureNormale(const QWidget& fenetre) {
   const QSize normale = fenetre.normalGeometry().size();
   const SuiviFenetre* suivi = SuiviFenetre::Trouver(fenetre);
-  return suivi ? suivi->Taille.InterieureEncadree(normale, Epaisseur(CadreQt(fenetre))) : normale;
+  return suivi ? suivi->Taille.InterieureEncadree(normale, Epaisseur(CadreActuel(fenetre))) : normale;
 }
 
 void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips) {
@@ -56,7 +51,7 @@ void DonnerMinimumExterieur(QWidget& fenetre, int largeurTwips, int hauteurTwips
 }
 
 QMargins CadreFenetre(const QWidget& fenetre) {
-  const QMargins cadre = CadreQt(fenetre);
+  const QMargins cadre = CadreActuel(fenetre);
   if (!cadre.isNull()) return cadre;
   const SuiviFenetre* suivi = SuiviFenetre::Trouver(fenetre);
   return suivi ? suivi->Cadre() : cadre;

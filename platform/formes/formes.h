@@ -34,8 +34,8 @@ void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips
 QSize TailleInterieureNormale(const QWidget& fenetre);
 // The smallest outer size of a window: its inner minimum follows once its frame is known.
 void DonnerMinimumExterieur(QWidget& fenetre, int largeurTwips, int hauteurTwips);
-// The frame around a window: the one Qt reports now, or else the last one its watch saw
-// (null: none known).
+// The frame around a window: the one it has now (CadreActuel), or else the last one its watch
+// saw (null: none known).
 QMargins CadreFenetre(const QWidget& fenetre);
 // Runs `action` each time the window's frame is seen: once some time after each show, and
 // whenever the frame changes.

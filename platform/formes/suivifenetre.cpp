@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/formes/cadreactuel.h"
+
 namespace {
 
 // The window is looked at every 20 ms for 5 s after it is shown, until its frame is seen.
@@ -74,11 +76,8 @@ void SuiviFenetre::Guetter() {
 
 void SuiviFenetre::VoirCadre() {
   if (!Normale(fenetre)) return;
-  const QRect interieur = fenetre.geometry(), exterieur = fenetre.frameGeometry();
-  const QMargins vu(interieur.left() - exterieur.left(), interieur.top() - exterieur.top(),
-                    exterieur.right() - interieur.right(), exterieur.bottom() - interieur.bottom());
-  // Nothing around the window: not framed yet, or Qt has not learnt the frame again since
-  // the window was shown.
+  const QMargins vu = CadreActuel(fenetre);
+  // Nothing around the window: not framed yet.
   if (vu.isNull()) return;
   const bool nouveau = !vuDepuisAffichage || vu != cadre;
   cadre = vu;
@@ -86,7 +85,8 @@ void SuiviFenetre::VoirCadre() {
   // Qt may keep the place the window had before the window manager placed it, and would take
   // it back with the next resize.
   QWindow* natif = fenetre.windowHandle();
-  if (nouveau && natif && natif->position() != interieur.topLeft()) natif->setPosition(interieur.topLeft());
+  const QPoint coin = fenetre.geometry().topLeft();
+  if (nouveau && natif && natif->position() != coin) natif->setPosition(coin);
   const QSize taille = fenetre.size(), ancienMinimum = fenetre.minimumSize();
   if (nouveau) DonnerMinimum();
   // A window restored from maximised gets its normal size after its state.
@@ -128,9 +128,11 @@ bool SuiviFenetre::eventFilter(QObject* objet, QEvent* evenement) {
       Guetter();
       break;
     case QEvent::WindowStateChange: Guetter(); break;
-    case QEvent::Resize:
+    case QEvent::Resize: VoirCadre(); break;
     case QEvent::WindowActivate:
-    case QEvent::UpdateRequest: VoirCadre(); break;
+    case QEvent::UpdateRequest:
+      if (!vuDepuisAffichage) VoirCadre();
+      break;
     default: break;
   }
   return false;

@@ -6,7 +6,7 @@
 #include "platform/formes/boite.h"
 #include "platform/formes/formes.h"
 #include "testsupport/pose.h"
-#include "testsupport/quandmodale.h"
+#include "testsupport/quandfenetre.h"
 
 // Run by a window manager: the frames, and where it places the windows, are its own.
 class TestFenetresEncadrees : public QObject {
@@ -42,7 +42,7 @@ class TestFenetresEncadrees : public QObject {
     fenetre.show();
     QVERIFY(AttendrePose(fenetre));
     autre.hide();
-    const QRect avant = fenetre.frameGeometry();
+    const QRect avant = Exterieur(fenetre);
     QCOMPARE(avant.size(), QSize(650, 492));
     for (int fois = 1; fois <= 3; ++fois) {
       fenetre.hide();
@@ -51,7 +51,7 @@ class TestFenetresEncadrees : public QObject {
       autre.hide();
       fenetre.show();
       QVERIFY(AttendrePose(fenetre));
-      QCOMPARE(fenetre.frameGeometry(), avant);
+      QCOMPARE(Exterieur(fenetre), avant);
     }
   }
 
@@ -63,10 +63,10 @@ class TestFenetresEncadrees : public QObject {
     QWidget proprietaire;
     Preparer(proprietaire, placeeParLeProgramme);
     QRect autour, boite;
-    QuandModale<QMessageBox>([&](QMessageBox* ouverte) {
+    Quand<QMessageBox>(Toujours, [&](QMessageBox* ouverte) {
       if (AttendrePose(*ouverte) && AttendrePose(proprietaire)) {
-        autour = proprietaire.frameGeometry();
-        boite = ouverte->frameGeometry();
+        autour = Exterieur(proprietaire);
+        boite = Exterieur(*ouverte);
       }
       ouverte->button(QMessageBox::Cancel)->click();
     });
