@@ -18,7 +18,8 @@ void AttenteBouton::Finir() {
 }
 
 QString TexteResultats(const QString& texte) {
-  static const QRegularExpression taille(QStringLiteral("(\\d) (Mo|Ko|Octets)\\b"));
+  // A whole number of Mo keeps its decimal point ("15625. Mo").
+  static const QRegularExpression taille(QStringLiteral("(\\d[.,]?) (Mo|Ko|Octets)\\b"));
   return QString(texte)
       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(taille, QStringLiteral("\\1\u00A0\\2"));
