@@ -34,9 +34,13 @@ struct Resultats {
   std::function<void()> Decharger;
 };
 
-bool SurLEcran(const QWidget& fenetre) { return QApplication::primaryScreen()->geometry().contains(Exterieur(fenetre)); }
+bool SurLEcran(const QWidget& fenetre) {
+  return QApplication::primaryScreen()->geometry().contains(Exterieur(fenetre));
+}
 
-QString Texte(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString Texte(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 }  // namespace
 
@@ -173,11 +177,13 @@ class TestFenetresResultats : public QObject {
     infos.Afficher({titre, "D:\\Classique\\concerto.mp3", "8 Ko", QString()}, f, HauteurInfoResultat);
     QVERIFY(AttendrePose(infos));
     QCOMPARE(Exterieur(infos).height(), HauteurInfoResultat / TwipsParPixel);
-    QVERIFY2(Centre(Exterieur(infos), Exterieur(f)), qPrintable(Texte(Exterieur(infos)) + " over " + Texte(Exterieur(f))));
+    QVERIFY2(Centre(Exterieur(infos), Exterieur(f)),
+             qPrintable(Texte(Exterieur(infos)) + " over " + Texte(Exterieur(f))));
     for (QLabel* label : infos.LabelInfoTitre1) {
       if (!label->isVisible()) continue;
       const QRect visible = label->geometry().intersected(infos.rect());
-      const QRect trace = label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()), label->text());
+      const QRect trace =
+          label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()), label->text());
       QVERIFY2(visible.contains(trace.translated(label->pos())), qPrintable(label->objectName()));
     }
     QVERIFY(!infos.LabelInfoTitre1[7]->isVisible());

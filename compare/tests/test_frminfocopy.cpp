@@ -220,7 +220,8 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     const QSize cadre = f.frameGeometry().size() - f.size();
     // The saved size is the outer one; none saved gives the design's inner size, its width
     // raised to the least outer width.
-    const QSize interieur = hauteur ? QSize(largeur / 15, hauteur / 15) - cadre : QSize(594, 435).expandedTo(QSize(621, 382) - cadre);
+    const QSize interieur =
+        hauteur ? QSize(largeur / 15, hauteur / 15) - cadre : QSize(594, 435).expandedTo(QSize(621, 382) - cadre);
     QCOMPARE(f.normalGeometry().size(), interieur);
     f.Decharger();
     QVERIFY(!f.isVisible());

@@ -9,7 +9,9 @@
 namespace {
 
 // A text of this length made of words.
-QString Mots(const QString& mot, int longueur) { return QString(mot + ' ').repeated(longueur / (mot.size() + 1) + 1).left(longueur).trimmed(); }
+QString Mots(const QString& mot, int longueur) {
+  return QString(mot + ' ').repeated(longueur / (mot.size() + 1) + 1).left(longueur).trimmed();
+}
 
 // What the label draws lies within the part of it the window shows.
 bool RangsEntiers(const QLabel& label, const QWidget& fenetre) {
@@ -56,7 +58,8 @@ class TestFrmInfoTitre : public QObject {
     infos.Afficher({titre, chemin, "8 Ko", "ROCK"}, ouvreur, hauteur);
     QVERIFY(QTest::qWaitForWindowExposed(&infos));
     const auto& labels = infos.LabelInfoTitre1;
-    for (const auto& [valeur, coupe, label] : {std::tuple{titre, titreCoupe, labels[0]}, std::tuple{chemin, cheminCoupe, labels[1]}}) {
+    for (const auto& [valeur, coupe, label] :
+         {std::tuple{titre, titreCoupe, labels[0]}, std::tuple{chemin, cheminCoupe, labels[1]}}) {
       QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
       QVERIFY2(RangsEntiers(*label, infos), qPrintable(label->objectName()));
       QCOMPARE(label->text().endsWith(QChar(0x2026)), coupe);

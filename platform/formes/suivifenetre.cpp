@@ -13,7 +13,8 @@ constexpr int IntervalleGuet = 20;
 constexpr int ToursGuet = 250;
 
 bool Normale(const QWidget& fenetre) {
-  return fenetre.isVisible() && !(fenetre.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  return fenetre.isVisible() &&
+         !(fenetre.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 QSize Epaisseur(QMargins cadre) { return {cadre.left() + cadre.right(), cadre.top() + cadre.bottom()}; }

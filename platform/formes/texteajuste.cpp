@@ -43,7 +43,8 @@ TexteAjuste AjusterTexte(const QString& texte, const QFont& police, QSize place,
   };
   if (tient(lignes)) return {lignes.join(QLatin1Char('\n')), false};
   QStringList rangs;
-  while (rangs.size() < lignes.size() && tient(rangs + QStringList{lignes[rangs.size()]})) rangs << lignes[rangs.size()];
+  while (rangs.size() < lignes.size() && tient(rangs + QStringList{lignes[rangs.size()]}))
+    rangs << lignes[rangs.size()];
   if (rangs.isEmpty()) return {QString(), true};
   // The last row takes the rest of the text, cut.
   const QString reste = suite.mid(debuts[rangs.size() - 1]).replace(QChar::LineSeparator, QLatin1Char(' '));
