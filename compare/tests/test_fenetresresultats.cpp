@@ -17,11 +17,9 @@
 #include "lecture/frminfotitre.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/utilisateurfenetre.h"
-#include "testsupport/dossierprogramme.h"
-#include "testsupport/etattest.h"
+#include "testsupport/bancresultats.h"
 #include "testsupport/pose.h"
 #include "testsupport/quandfenetre.h"
-#include "testsupport/utilisateurscripte.h"
 
 namespace {
 
@@ -48,21 +46,16 @@ Q_DECLARE_METATYPE(Sorte)
 
 // Run by a window manager: the frame around the windows is its own, and it makes it known
 // some time after each window is shown.
-class TestFenetresResultats : public QObject {
+class TestFenetresResultats : public QObject, BancResultats<QWidget> {
   Q_OBJECT
-
-  std::unique_ptr<DossierProgramme> dossier;
-  std::unique_ptr<Etat> etat;
-  UtilisateurScripte scripte;
-  QListWidget modele;  // the main window's list of CD names
 
   Resultats Ouvrir(Sorte sorte) {
     if (sorte == Sorte::Recherche) {
-      auto* f = new FrmInfoRech(*etat, scripte, modele);
+      auto* f = new FrmInfoRech(*etat, *utilisateur, *modele);
       f->Montrer();
       return {std::unique_ptr<QWidget>(f), [f] { f->EnregistrerGeometrie(); }};
     }
-    auto* f = new FrmInfoCopy(*etat, modele);
+    auto* f = new FrmInfoCopy(*etat, *modele);
     f->Montrer();
     return {std::unique_ptr<QWidget>(f), [f] { f->Decharger(); }};
   }
@@ -76,14 +69,11 @@ class TestFenetresResultats : public QObject {
     dossier = std::make_unique<DossierProgramme>();
     // A CD-ROM drive without a disc.
     dossier->EcrireLecteurs({"D: cdrom " + dossier->Chemin() + "sans disque"});
-    etat = EtatDansDossier(dossier->Chemin());
+    Preparer();
     OuvrirPourCopie(*etat);
     etat->LecteurCD = "D:";
   }
-  void cleanup() {
-    etat.reset();
-    dossier.reset();
-  }
+  void cleanup() { Liberer(); }
 
   // Closed at a size (the design's, one the settings gave, one the user chose), each window
   // opens again at that size, inner and outer, and its outer size is what the settings keep.
@@ -132,10 +122,9 @@ class TestFenetresResultats : public QObject {
   }
   void theWalksErrorBoxIsCentredOverTheWindow() {
     QFETCH(Sorte, sorte);
-    UtilisateurFenetre utilisateur;
+    UtilisateurFenetre fenetreUtilisateur;
     QString texte;
     QRect autour, boite;
-    std::unique_ptr<QWidget> fenetre;
     Quand<QMessageBox>(Toujours, [&](QMessageBox* ouverte) {
       texte = ouverte->windowTitle() + " | " + ouverte->text();
       if (AttendrePose(*ouverte) && AttendrePose(*fenetre)) {
@@ -145,20 +134,20 @@ class TestFenetresResultats : public QObject {
       ouverte->button(QMessageBox::Cancel)->click();
     });
     if (sorte == Sorte::Recherche) {
-      auto* f = new FrmInfoRech(*etat, scripte, modele);
+      auto* f = new FrmInfoRech(*etat, *utilisateur, *modele);
       fenetre.reset(f);
-      utilisateur.ChoisirProprietaire(f);
-      utilisateur.ChoisirProgression(f->Label2, f->BarreProgression);
+      fenetreUtilisateur.ChoisirProprietaire(f);
+      fenetreUtilisateur.ChoisirProgression(f->Label2, f->BarreProgression);
       f->Montrer();
       etat->ModeAnalyse = ModeRecherche;
-      AnalyserCD(*etat, utilisateur, *f);
+      AnalyserCD(*etat, fenetreUtilisateur, *f);
     } else {
-      auto* f = new FrmInfoCopy(*etat, modele);
+      auto* f = new FrmInfoCopy(*etat, *modele);
       fenetre.reset(f);
-      utilisateur.ChoisirProprietaire(f);
-      utilisateur.ChoisirProgression(f->LabelInfoCopy, f->BarreProgression);
+      fenetreUtilisateur.ChoisirProprietaire(f);
+      fenetreUtilisateur.ChoisirProgression(f->LabelInfoCopy, f->BarreProgression);
       f->Montrer();
-      f->Executer(utilisateur);
+      f->Executer(fenetreUtilisateur);
     }
     QCOMPARE(texte, QString("Erreur ! | Disque non prêt"));
     QCOMPARE(etat->Abandon.load(), 1);
@@ -169,7 +158,7 @@ class TestFenetresResultats : public QObject {
   // Framed, the information of a result is 3200 twips high: the rows it shows are whole, the
   // CD name's heading is left out, the long title ends with "…" on its last row.
   void theInformationOfAResultShowsWholeRowsInItsFrame() {
-    FrmInfoRech f(*etat, scripte, modele);
+    FrmInfoRech f(*etat, *utilisateur, *modele);
     f.Montrer();
     QVERIFY(AttendrePose(f));
     FrmInfoTitre infos(&f);

@@ -14,9 +14,7 @@
 #include "compare/frminforech.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
-#include "testsupport/dossierprogramme.h"
-#include "testsupport/etattest.h"
-#include "testsupport/utilisateurscripte.h"
+#include "testsupport/bancresultats.h"
 
 namespace {
 
@@ -52,13 +50,8 @@ Q_DECLARE_METATYPE(Sorte)
 
 // The summaries of large CDs, in the search window and the copy window, at the design size
 // and the smallest one.
-class TestResumesResultats : public QObject {
+class TestResumesResultats : public QObject, BancResultats<QWidget> {
   Q_OBJECT
-
-  std::unique_ptr<DossierProgramme> dossier;
-  std::unique_ptr<Etat> etat;
-  UtilisateurScripte utilisateur;
-  QListWidget modele;
 
   struct Vue {
     std::unique_ptr<QWidget> fenetre;
@@ -69,12 +62,12 @@ class TestResumesResultats : public QObject {
 
   Vue Montrer(Sorte sorte, qint64 trouves, qint64 connus) {
     if (sorte == Sorte::Recherche) {
-      auto* f = new FrmInfoRech(*etat, utilisateur, modele);
+      auto* f = new FrmInfoRech(*etat, *utilisateur, *modele);
       f->Montrer();
       f->MontrerResume(ResumeDeRecherche(trouves, connus));
       return {std::unique_ptr<QWidget>(f), f->Label2, {f->List1, f->List2}, f->CommandOkannul};
     }
-    auto* f = new FrmInfoCopy(*etat, modele);
+    auto* f = new FrmInfoCopy(*etat, *modele);
     f->Montrer();
     etat->NbMorceaux = trouves;
     etat->NbSelectionnes = trouves - connus;
@@ -89,12 +82,9 @@ class TestResumesResultats : public QObject {
  private slots:
   void init() {
     dossier = std::make_unique<DossierProgramme>();
-    etat = EtatDansDossier(dossier->Chemin());
+    Preparer();
   }
-  void cleanup() {
-    etat.reset();
-    dossier.reset();
-  }
+  void cleanup() { Liberer(); }
 
   void aLargeSummaryIsWholeAtTheDesignAndTheSmallestSize_data() {
     QTest::addColumn<Sorte>("sorte");
