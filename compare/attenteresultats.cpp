@@ -1,6 +1,7 @@
 #include "compare/attenteresultats.h"
 
 #include <QEventLoop>
+#include <QRegularExpression>
 
 #include "core/demarrage.h"
 
@@ -17,5 +18,9 @@ void AttenteBouton::Finir() {
 }
 
 QString TexteResultats(const QString& texte) {
-  return QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // A whole number of Mo keeps its decimal point ("15625. Mo").
+  static const QRegularExpression taille(QStringLiteral("(\\d[.,]?) (Mo|Ko|Octets)\\b"));
+  return QString(texte)
+      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(taille, QStringLiteral("\\1\u00A0\\2"));
 }

@@ -18,5 +18,6 @@ class AttenteBouton {
 };
 
 // A summary as a result window's label shows it: CR LF is one line break, as on the system
-// the summaries were written for.
+// the summaries were written for, and a size never parts from its unit ("5102.5 Mo" holds a
+// non-breaking space).
 QString TexteResultats(const QString& texte);

@@ -43,7 +43,7 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
       etat(etat) {
   setObjectName(QStringLiteral("FrmInfoCopy"));
   setWindowTitle(QStringLiteral("Copie de CD musical vers le disque dur"));
-  setMinimumSize(EnPixels(LargeurMinResultats), EnPixels(HauteurMinResultats));
+  DonnerMinimumResultats(*this, 0);
 
   LabelTitrelist =
       Nommer(new QLabel(QStringLiteral("Morceaux du CD  (Titres cochés = titres à copier)"), this), "LabelTitrelist");
@@ -55,14 +55,13 @@ FrmInfoCopy::FrmInfoCopy(Etat& etat, const QWidget& modeleListe)
   LabelInfoCopy->setTextFormat(Qt::PlainText);
   LabelInfoCopy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelInfoCopy->setWordWrap(true);
-  // The bar sits at the end of the status text's last line; the text never runs under it.
-  LabelInfoCopy->setContentsMargins(0, 0, LargeurBarre + 8, 0);
-  LabelInfoCopy->setFixedHeight(LabelInfoCopy->fontMetrics().lineSpacing() * LignesInfo + 2);
   BarreProgression = Nommer(new QProgressBar(this), "BarreProgression");
   BarreProgression->setRange(0, 100);
   BarreProgression->setTextVisible(false);
   BarreProgression->setFixedWidth(LargeurBarre);
   BarreProgression->hide();
+  // The status text keeps clear of the bar while it is shown.
+  BarreProgression->installEventFilter(this);
 
   CommandCopier = Bouton(this, "CommandCopier", "Démarrer la copie", "Commence la copie de tous les titres sélectionnés");
   ComAnnuleCopie = Bouton(this, "ComAnnuleCopie", "Annuler", "Revient à l'écran principal");
@@ -105,11 +104,26 @@ void FrmInfoCopy::resizeEvent(QResizeEvent* evenement) {
   Form_Resize();
 }
 
+bool FrmInfoCopy::event(QEvent* evenement) {
+  // Posted when the status text changes: its height follows its lines.
+  if (evenement->type() == QEvent::LayoutRequest &&
+      HauteurEtat(*LabelInfoCopy, LabelInfoCopy->width(), LignesInfo) != LabelInfoCopy->height())
+    Form_Resize();
+  return QDialog::event(evenement);
+}
+
 void FrmInfoCopy::Form_Resize() {
-  const double largeur = std::max(width() * TwipsParPixel, LargeurMinResultats);
-  const double hauteur = std::max(height() * TwipsParPixel, HauteurMinResultats);
-  const int gauche = EnPixels(Marge);
+  // The bar sits at the end of the status text's last line; the text never runs under it.
+  LabelInfoCopy->setContentsMargins(0, 0, BarreProgression->isHidden() ? 0 : LargeurBarre + 8, 0);
+  const double largeur = width() * TwipsParPixel;
   const int largeurInterieure = EnPixels(largeur - 2 * Marge);
+  const int hauteurInfo = HauteurEtat(*LabelInfoCopy, largeurInterieure, LignesInfo);
+  const QSize avant = size();
+  DonnerMinimumResultats(*this, hauteurInfo - HauteurDessinEtat(*LabelInfoCopy, LignesInfo));
+  // Made taller by its minimum, the window was laid out again then.
+  if (size() != avant) return;
+  const double hauteur = height() * TwipsParPixel;
+  const int gauche = EnPixels(Marge);
   LabelTitrelist->move(EnPixels((largeur - LabelTitrelist->width() * TwipsParPixel) / 2), EnPixels(Marge));
   const int hautListe = EnPixels(Marge + EcartTitreListe);
 
@@ -119,8 +133,8 @@ void FrmInfoCopy::Form_Resize() {
   CommandCopier->move(EnPixels(gaucheCopier), hautBoutons);
   ComAnnuleCopie->move(EnPixels(gaucheCopier + CommandCopier->width() * TwipsParPixel + EcartBoutons), hautBoutons);
 
-  const int hautInfo = hautBoutons - EnPixels(EcartInfoBoutons) - LabelInfoCopy->height();
-  LabelInfoCopy->setGeometry(gauche, hautInfo, largeurInterieure, LabelInfoCopy->height());
+  const int hautInfo = hautBoutons - EnPixels(EcartInfoBoutons) - hauteurInfo;
+  LabelInfoCopy->setGeometry(gauche, hautInfo, largeurInterieure, hauteurInfo);
   ListInfocopy->setGeometry(gauche, hautListe, largeurInterieure,
                             std::max(0, hautInfo - EnPixels(EcartListeInfo) - hautListe));
   const QRect info = LabelInfoCopy->geometry();
@@ -130,6 +144,7 @@ void FrmInfoCopy::Form_Resize() {
 
 void FrmInfoCopy::MontrerTexte(const QString& texte) {
   LabelInfoCopy->setText(TexteResultats(texte));
+  Form_Resize();
   LabelInfoCopy->repaint();
 }
 
@@ -227,6 +242,10 @@ void FrmInfoCopy::Terminer() {
 }
 
 bool FrmInfoCopy::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == BarreProgression) {
+    if (evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide) Form_Resize();
+    return false;
+  }
   if (objet == ListInfocopy && evenement->type() == QEvent::KeyPress) {
     // The space bar ticks the current item, as a left click does.
     if (static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Space && !static_cast<QKeyEvent*>(evenement)->isAutoRepeat()) {

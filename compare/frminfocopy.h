@@ -52,6 +52,7 @@ class FrmInfoCopy : public QDialog, public ReceveurAnalyse {
   void reject() override;
   void closeEvent(QCloseEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
+  bool event(QEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:

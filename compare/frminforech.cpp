@@ -1,6 +1,7 @@
 #include "compare/frminforech.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int LargeurBouton = 1215, HauteurBouton = 375;
 constexpr int LargeurBarre = 2250;
+constexpr int LignesLabel2 = 4;
 
 void Placer(QWidget* controle, int gauche, int haut, int largeur, int hauteur) {
   controle->setGeometry(EnPixels(gauche), EnPixels(haut), std::max(0, EnPixels(largeur)), std::max(0, EnPixels(hauteur)));
@@ -48,6 +50,7 @@ FrmInfoRech::FrmInfoRech(Etat& etat, Utilisateur& utilisateur, const QWidget& li
   Label2 = Nommer(new QLabel(this), "Label2");
   Label2->setTextFormat(Qt::PlainText);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label2->setWordWrap(true);
   BarreProgression = Nommer(new QProgressBar(this), "BarreProgression");
   BarreProgression->setRange(0, 100);
   BarreProgression->hide();
@@ -59,6 +62,7 @@ FrmInfoRech::FrmInfoRech(Etat& etat, Utilisateur& utilisateur, const QWidget& li
     ConnecterListe(liste);
   }
   connect(CommandOkannul, &QPushButton::clicked, this, &FrmInfoRech::CommandOkannul_Click);
+  DonnerMinimumResultats(*this, 0);
   resize(EnPixels(LargeurDessinResultats), EnPixels(HauteurDessinResultats));
 }
 
@@ -75,6 +79,7 @@ void FrmInfoRech::EnregistrerGeometrie() {
 void FrmInfoRech::MontrerResume(const QString& resume) {
   BarreProgression->hide();
   Label2->setText(TexteResultats(resume));
+  Form_Resize();
   CommandOkannul->setText(QStringLiteral("OK"));
   CommandOkannul->setDefault(true);
   resultats = true;
@@ -99,14 +104,24 @@ void FrmInfoRech::resizeEvent(QResizeEvent* evenement) {
   Form_Resize();
 }
 
+bool FrmInfoRech::event(QEvent* evenement) {
+  // Posted when Label2's text changes: its height follows its lines.
+  if (evenement->type() == QEvent::LayoutRequest &&
+      HauteurEtat(*Label2, Label2->width(), LignesLabel2) != Label2->height())
+    Form_Resize();
+  return QDialog::event(evenement);
+}
+
 void FrmInfoRech::Form_Resize() {
-  // The smallest size is the window's outer size, frame included.
-  const QSize cadre = frameGeometry().size() - size();
-  setMinimumSize(QSize(EnPixels(LargeurMinResultats), EnPixels(HauteurMinResultats)) - cadre);
   const int w = width() * TwipsParPixel, h = height() * TwipsParPixel;
-  // Label2 holds four lines: the summary's three and the blank one between.
-  const int hauteurLabel2 = (4 * Label2->fontMetrics().lineSpacing() + 2) * TwipsParPixel;
   const int largeurListes = w - 600;
+  // Label2 holds four lines, the summary's three and the blank one between, or more once wrapped.
+  const int hauteurEtat = HauteurEtat(*Label2, EnPixels(largeurListes), LignesLabel2);
+  const QSize avant = size();
+  DonnerMinimumResultats(*this, hauteurEtat - HauteurDessinEtat(*Label2, LignesLabel2));
+  // Made taller by its minimum, the window was laid out again then.
+  if (size() != avant) return;
+  const int hauteurLabel2 = hauteurEtat * TwipsParPixel;
   for (QLabel* titre : Label1) titre->adjustSize();
   const int hautBouton = h - 800;
   Placer(CommandOkannul, (w - LargeurBouton) / 2, hautBouton, LargeurBouton, HauteurBouton);

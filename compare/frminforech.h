@@ -47,6 +47,7 @@ class FrmInfoRech : public QDialog, public ReceveurAnalyse {
   void reject() override;
   void closeEvent(QCloseEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
+  bool event(QEvent* evenement) override;
 
  private:
   void Form_Resize();

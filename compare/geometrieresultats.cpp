@@ -1,6 +1,8 @@
 #include "compare/geometrieresultats.h"
 
+#include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/formes/formes.h"
 
@@ -17,4 +19,16 @@ void EnregistrerGeometrie(const QWidget& fenetre, const GeometrieFenetre& geomet
   geometrie.EtatFenetre = fenetre.isMinimized() ? 1 : fenetre.isMaximized() ? 2 : 0;
   geometrie.Hauteur = HauteurExterieureTwips(fenetre);
   geometrie.Largeur = LargeurExterieureTwips(fenetre);
+}
+
+int HauteurDessinEtat(const QLabel& label, int lignesDessin) {
+  return lignesDessin * label.fontMetrics().lineSpacing() + 2;
+}
+
+int HauteurEtat(const QLabel& label, int largeur, int lignesDessin) {
+  return std::max(HauteurDessinEtat(label, lignesDessin), label.heightForWidth(largeur));
+}
+
+void DonnerMinimumResultats(QWidget& fenetre, int surplus) {
+  DonnerMinimumExterieur(fenetre, LargeurMinResultats, HauteurMinResultats + std::max(0, surplus) * TwipsParPixel);
 }

@@ -2,6 +2,7 @@
 #include <QSize>
 #include <cstdint>
 
+class QLabel;
 class QWidget;
 
 // The result windows of a new CD share their design measures, in twips.
@@ -24,3 +25,12 @@ void MontrerSelonGeometrie(QWidget& fenetre, const GeometrieFenetre& geometrie);
 // Saves what the window comes back to: its state, and the outer size of its normal geometry
 // (what a minimised or maximised window comes back to), in whole twips.
 void EnregistrerGeometrie(const QWidget& fenetre, const GeometrieFenetre& geometrie);
+
+// The height of a result window's status label for its design lines, in pixels.
+int HauteurDessinEtat(const QLabel& label, int lignesDessin);
+// The height of the status label at this width: its design lines, or as many as its text
+// takes once wrapped.
+int HauteurEtat(const QLabel& label, int largeur, int lignesDessin);
+// The smallest outer size of a result window whose status label is `surplus` pixels taller
+// than its design lines: the lists keep the height they have at the design's smallest size.
+void DonnerMinimumResultats(QWidget& fenetre, int surplus);

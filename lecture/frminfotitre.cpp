@@ -7,6 +7,7 @@
 #include "lecture/ecoute.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
+#include "platform/formes/texteajuste.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ struct PlaceLabel {
 };
 
 constexpr int LargeurDessin = 559, HauteurDessin = 253;
+// How long after it is shown the window manager may still place the window.
+constexpr qint64 PlacementFenetre = 1000;  // ms
 
 constexpr PlaceLabel Places[] = {
     {4, "Titre", 8, 17, true},  {0, "Titre", 24, 33, false},   {5, "Nom du fichier", 64, 17, true},
@@ -39,7 +42,8 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
     label->setObjectName(QStringLiteral("LabelInfoTitre1(%1)").arg(place.Index));
     label->setGeometry(8, place.Haut, 545, place.Hauteur);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
+    // Its rows are made whole by Disposer.
+    label->setWordWrap(!place.Gras);
     // A title or a path is shown as it is, never read as markup.
     label->setTextFormat(Qt::PlainText);
     QFont police = label->font();
@@ -49,23 +53,63 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelInfoTitre1[place.Index] = label;
   }
+  // Framed some time after it is shown: cut and centred again with its frame.
+  QuandEncadree(*this, [this] {
+      if (!isVisible()) return;
+    DonnerHauteur();
+    Disposer();
+    if (ouvreur) CentrerSur(*this, *ouvreur);
+  });
 }
 
 void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire, int hauteurTwips) {
-  LabelInfoTitre1[0]->setText(infos.Nom);
-  LabelInfoTitre1[1]->setText(infos.Chemin);
-  LabelInfoTitre1[2]->setText(infos.TexteTaille);
-  LabelInfoTitre1[3]->setText(infos.Compilation);
-  const auto donnerHauteur = [&] {
-    const int cadre = frameGeometry().height() - height();
-    setFixedHeight(hauteurTwips > 0 ? std::max(1, hauteurTwips / TwipsParPixel - cadre) : HauteurDessin);
-  };
-  donnerHauteur();
-  // Shown first so that its frame is known when it is cut and centred.
+  valeurs = {infos.Nom, infos.Chemin, infos.TexteTaille, infos.Compilation};
+  ouvreur = &proprietaire;
+  hauteurDemandee = hauteurTwips;
+  depuisAffichage.start();
+  DonnerHauteur();
+  Disposer();
   show();
-  donnerHauteur();
+  DonnerHauteur();
+  Disposer();
   CentrerSur(*this, proprietaire);
   raise();
+}
+
+void FrmInfoTitre::DonnerHauteur() {
+  const QMargins cadre = CadreFenetre(*this);
+  setFixedHeight(hauteurDemandee > 0 ? std::max(1, hauteurDemandee / TwipsParPixel - cadre.top() - cadre.bottom())
+                                     : HauteurDessin);
+}
+
+void FrmInfoTitre::Disposer() {
+  for (const PlaceLabel& place : Places) {
+    QLabel* label = LabelInfoTitre1[place.Index];
+    const QString texte = place.Gras ? QString::fromUtf8(place.Legende) : valeurs[place.Index];
+    // What the window leaves of the label; a heading is one line, whatever its design height.
+    const int bas = place.Gras ? height() : std::min(height(), place.Haut + place.Hauteur);
+    const QSize visible(label->contentsRect().width(), bas - place.Haut);
+    const TexteAjuste ajuste = AjusterTexte(texte, label->font(), visible.expandedTo({0, 0}), int(label->alignment()));
+    // A heading is shown whole or not at all; a value in its whole lines, all of it in the tooltip.
+    label->setText(ajuste.Texte);
+    label->setToolTip(ajuste.Coupe && !place.Gras ? texte : QString());
+    label->setVisible(!ajuste.Texte.isEmpty() && !(place.Gras && ajuste.Coupe));
+  }
+}
+
+void FrmInfoTitre::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  // A shown window gets the height it is given some time later.
+  if (!isVisible()) return;
+  Disposer();
+  if (ouvreur) CentrerSur(*this, *ouvreur);
+}
+
+void FrmInfoTitre::moveEvent(QMoveEvent* evenement) {
+  QWidget::moveEvent(evenement);
+  // The window manager may place it its own way once it has framed it.
+  if (isVisible() && ouvreur && depuisAffichage.isValid() && depuisAffichage.elapsed() < PlacementFenetre)
+    CentrerSur(*this, *ouvreur);
 }
 
 void FrmInfoTitre::mouseReleaseEvent(QMouseEvent* evenement) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -15,7 +18,10 @@ class FrmInfoTitre : public QWidget {
   explicit FrmInfoTitre(QWidget* proprietaire);
 
   // Fills the four value labels and shows the window centred over its opener. With a height
-  // (outer, in twips) the window is cut to it; 0 gives it its design height.
+  // (outer, in twips) the window is cut to it; 0 gives it its design height. Each label shows
+  // whole lines only: a value too long for its label ends with "…" on its last line and is
+  // whole in its tooltip; a heading the window cuts is not shown, nor a value without room
+  // for one line.
   void Afficher(const InfosTitre& infos, const QWidget& proprietaire, int hauteurTwips = 0);
 
   // (0) title, (1) real path, (2) size text, (3) CD name; (4) to (7) their headings.
@@ -23,4 +29,15 @@ class FrmInfoTitre : public QWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void moveEvent(QMoveEvent* evenement) override;
+
+ private:
+  void DonnerHauteur();
+  void Disposer();
+
+  std::array<QString, 4> valeurs;
+  QPointer<const QWidget> ouvreur;
+  int hauteurDemandee = 0;
+  QElapsedTimer depuisAffichage;
 };

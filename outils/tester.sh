@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the missing packages, builds and runs every test (windows offscreen).
+# Installs the missing packages, builds and runs every test (windows offscreen, or under
+# Xvfb with openbox where they need a window manager).
 source "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 installer_paquets
 construire

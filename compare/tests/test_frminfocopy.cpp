@@ -23,6 +23,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
+#include "testsupport/tailleaffichee.h"
 
 namespace {
 
@@ -35,15 +36,13 @@ const QList<Source> Sources = {
     {"Rock/alpha.mp3", 1000}, {"Rock/beta.mp3", 2000}, {"Jazz/connu.mp3", 4000}, {"gamma.mp3", 3000}};
 const QStringList Titres = {"Alpha", "Beta", "Connu", "Gamma"};
 
-// What the status label shows of a summary: CR LF is one line break there.
-QString Affiche(QString texte) { return texte.replace("\r\n", "\n"); }
-
-// A summary as the status label shows it, for the four tracks of G: (10 000 bytes) by default.
+// A summary as the status label shows it, for the four tracks of G: (10 000 bytes) by default:
+// CR LF is one line break there.
 QString Resume(const QString& debut, const QString& quoi, int nombre, double taille, int trouves = 4,
                double tailleTrouves = 10000) {
-  return Affiche(QString("%1\r\n\n%2 morceaux %3 (%4) sur %5 morceaux trouvés (%6).")
-                     .arg(debut, QString::number(nombre), quoi, FormaterTaille(taille), QString::number(trouves),
-                          FormaterTaille(tailleTrouves)));
+  return QString("%1\n\n%2 morceaux %3 (%4) sur %5 morceaux trouvés (%6).")
+      .arg(debut, QString::number(nombre), quoi, TailleAffichee(taille), QString::number(trouves),
+           TailleAffichee(tailleTrouves));
 }
 
 // A pixel position from twips, as the layout rounds it.
@@ -157,19 +156,19 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     QCOMPARE(f.ListInfocopy->palette().color(QPalette::Base), QColor(5, 40, 90));
   }
 
+  // Inner sizes asked; the outer size never goes below 9315 x 5730 twips.
   void layoutFollowsTheResizeRules_data() {
     QTest::addColumn<QSize>("demandee");
-    QTest::addColumn<QSize>("obtenue");
-    QTest::newRow("design size, raised to the least width") << QSize(594, 435) << QSize(621, 435);
-    QTest::newRow("larger") << QSize(900, 700) << QSize(900, 700);
-    QTest::newRow("odd sizes") << QSize(777, 513) << QSize(777, 513);
-    QTest::newRow("below the least size") << QSize(300, 200) << QSize(621, 382);
+    QTest::newRow("design size, raised to the least width") << QSize(594, 435);
+    QTest::newRow("larger") << QSize(900, 700);
+    QTest::newRow("odd sizes") << QSize(777, 513);
+    QTest::newRow("below the least size") << QSize(300, 200);
   }
   void layoutFollowsTheResizeRules() {
     QFETCH(QSize, demandee);
-    QFETCH(QSize, obtenue);
     FrmInfoCopy& f = Montree();
     f.resize(demandee);
+    const QSize obtenue = demandee.expandedTo(QSize(621, 382) - (f.frameGeometry().size() - f.size()));
     QCOMPARE(f.size(), obtenue);
     const double w = obtenue.width() * 15, h = obtenue.height() * 15;
     const int hautBoutons = Px(h - 800);
@@ -220,8 +219,9 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     QVERIFY(!f.isMinimized());
     const QSize cadre = f.frameGeometry().size() - f.size();
     // The saved size is the outer one; none saved gives the design's inner size, its width
-    // raised to the least.
-    const QSize interieur = hauteur ? QSize(largeur / 15, hauteur / 15) - cadre : QSize(621, 435);
+    // raised to the least outer width.
+    const QSize interieur =
+        hauteur ? QSize(largeur / 15, hauteur / 15) - cadre : QSize(594, 435).expandedTo(QSize(621, 382) - cadre);
     QCOMPARE(f.normalGeometry().size(), interieur);
     f.Decharger();
     QVERIFY(!f.isVisible());

@@ -154,11 +154,12 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     QCOMPARE(f.List1->Morceau(1).Chemin, QString("G:\\Rock\\beta.mp3"));
   }
 
-  // The summary shows as four lines (CR LF one break) in Label2, whole; the bar is gone.
+  // The summary shows as four lines (CR LF one break) in Label2, whole, each size held to its
+  // unit; the bar is gone.
   void summaryFillsLabel2WithFourLines() {
     FrmInfoRech& f = AvecResultats();
     QString attendu = Resume;
-    attendu.replace("\r\n", "\n");
+    attendu.replace("\r\n", "\n").replace(" Ko)", "\u00A0Ko)");
     QCOMPARE(f.Label2->text(), attendu);
     QCOMPARE(f.Label2->text().count('\n'), 3);
     QVERIFY(!f.BarreProgression->isVisible());

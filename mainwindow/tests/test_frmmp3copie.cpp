@@ -28,6 +28,7 @@
 #include "testsupport/lignesliste.h"
 #include "testsupport/programmefenetre.h"
 #include "testsupport/quandfenetre.h"
+#include "testsupport/tailleaffichee.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ class TestFrmMP3Copie : public QObject, BancProgramme {
     QCOMPARE(lignes, QStringList({"Alpha", "Beta", "Gamma"}));
     QCOMPARE(coches, QStringList({"Beta", "Gamma"}));
     QCOMPARE(resumeFin, QString("Copie terminée.\n\n2 morceaux copiés (%1) sur 3 morceaux trouvés (%2).")
-                            .arg(FormaterTaille(250), FormaterTaille(350)));
+                            .arg(TailleAffichee(250), TailleAffichee(350)));
     const QString depuis = dossier->Chemin() + (source == "C:" ? "disque C" : "cd E");
     QCOMPARE(Empreinte(dossierF + "/Musique/beta.mp3"), Empreinte(depuis + "/beta.mp3"));
     QCOMPARE(Empreinte(dossierF + "/Musique/Jazz/gamma.mp3"), Empreinte(depuis + "/Jazz/gamma.mp3"));

@@ -21,6 +21,7 @@
 #include "testsupport/programmefenetre.h"
 #include "testsupport/quandfenetre.h"
 #include "testsupport/quandmodale.h"
+#include "testsupport/tailleaffichee.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ class TestFrmMP3Recherche : public QObject, BancProgramme {
     QCOMPARE(resume, QString("Analyse terminée.\n\nMéthode 1 : 1 nouveaux morceaux (%1) sur 3 - 2 morceaux déjà "
                              "mémorisés (%2).\nMéthode 2 : 2 nouveaux morceaux (%3) sur 3 - 1 morceaux déjà "
                              "mémorisés (%4).")
-                         .arg(FormaterTaille(50), FormaterTaille(300), FormaterTaille(250), FormaterTaille(100)));
+                         .arg(TailleAffichee(50), TailleAffichee(300), TailleAffichee(250), TailleAffichee(100)));
     QVERIFY(!FenetreMontree<FrmInfoRech>());
     QVERIFY(f.isVisible());
     QCOMPARE(etat->Abandon.load(), 1);

@@ -2,10 +2,10 @@
 
 #include "core/utilisateur.h"
 #include "platform/formes/boite.h"
-#include "platform/formes/tailleexterieure.h"
+#include "platform/formes/cadreactuel.h"
+#include "platform/formes/suivifenetre.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -22,48 +22,12 @@ void ChargerTraductionFrancaise(QApplication& application) {
 
 namespace {
 
-QSize Cadre(const QWidget& fenetre) { return fenetre.frameGeometry().size() - fenetre.geometry().size(); }
-
-bool Normale(const QWidget& fenetre) {
-  return fenetre.isVisible() && !(fenetre.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-// Watches a window's frame on its moves and resizes (a newly framed window gets both) and
-// keeps the outer size asked for it.
-class GardeTaille : public QObject {
- public:
-  explicit GardeTaille(QWidget& fenetre) : QObject(&fenetre), fenetre(fenetre) {
-    setObjectName(QStringLiteral("GardeTaille"));
-    fenetre.installEventFilter(this);
-  }
-  static GardeTaille* De(const QWidget& fenetre) {
-    return fenetre.findChild<GardeTaille*>(QStringLiteral("GardeTaille"), Qt::FindDirectChildrenOnly);
-  }
-
-  void VoirCadre() {
-    if (!Normale(fenetre)) return;
-    if (const auto interieure = taille.CadreVu(fenetre.size(), Cadre(fenetre))) fenetre.resize(*interieure);
-  }
-
-  TailleExterieure taille;
-
- protected:
-  bool eventFilter(QObject* objet, QEvent* evenement) override {
-    const QEvent::Type type = evenement->type();
-    if (objet == &fenetre && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
-                              type == QEvent::WindowStateChange))
-      VoirCadre();
-    return false;
-  }
-
- private:
-  QWidget& fenetre;
-};
+QSize Epaisseur(QMargins cadre) { return {cadre.left() + cadre.right(), cadre.top() + cadre.bottom()}; }
 
 QSize Exterieure(const QWidget& fenetre) {
   const QSize normale = fenetre.normalGeometry().size();
-  if (const GardeTaille* garde = GardeTaille::De(fenetre)) return garde->taille.Exterieure(normale);
-  return normale + Cadre(fenetre);
+  if (const SuiviFenetre* suivi = SuiviFenetre::Trouver(fenetre)) return suivi->Taille.Exterieure(normale);
+  return normale + Epaisseur(CadreActuel(fenetre));
 }
 
 }  // namespace
@@ -74,15 +38,27 @@ int HauteurExterieureTwips(const QWidget& fenetre) { return Exterieure(fenetre).
 
 QSize TailleInterieureNormale(const QWidget& fenetre) {
   const QSize normale = fenetre.normalGeometry().size();
-  const GardeTaille* garde = GardeTaille::De(fenetre);
-  return garde ? garde->taille.InterieureEncadree(normale, Cadre(fenetre)) : normale;
+  const SuiviFenetre* suivi = SuiviFenetre::Trouver(fenetre);
+  return suivi ? suivi->Taille.InterieureEncadree(normale, Epaisseur(CadreActuel(fenetre))) : normale;
 }
 
 void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips) {
-  GardeTaille* garde = GardeTaille::De(fenetre);
-  if (!garde) garde = new GardeTaille(fenetre);
-  garde->VoirCadre();
-  fenetre.resize(garde->taille.Demander({largeurTwips / TwipsParPixel, hauteurTwips / TwipsParPixel}));
+  SuiviFenetre::De(fenetre).DemanderTaille({largeurTwips / TwipsParPixel, hauteurTwips / TwipsParPixel});
+}
+
+void DonnerMinimumExterieur(QWidget& fenetre, int largeurTwips, int hauteurTwips) {
+  SuiviFenetre::De(fenetre).DemanderMinimum({EnPixels(largeurTwips), EnPixels(hauteurTwips)});
+}
+
+QMargins CadreFenetre(const QWidget& fenetre) {
+  const QMargins cadre = CadreActuel(fenetre);
+  if (!cadre.isNull()) return cadre;
+  const SuiviFenetre* suivi = SuiviFenetre::Trouver(fenetre);
+  return suivi ? suivi->Cadre() : cadre;
+}
+
+void QuandEncadree(QWidget& fenetre, std::function<void()> action) {
+  SuiviFenetre::De(fenetre).QuandCadreVu(std::move(action));
 }
 
 void PreparerBoite(QMessageBox& boite) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <QMargins>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <QtGlobal>
 #include <QtCore/qnamespace.h>
 
@@ -30,6 +32,16 @@ int HauteurExterieureTwips(const QWidget& fenetre);
 void DonnerTailleExterieure(QWidget& fenetre, int largeurTwips, int hauteurTwips);
 // The inner size a window has, or gets back when it is restored, once framed.
 QSize TailleInterieureNormale(const QWidget& fenetre);
+// The smallest outer size of a window: its inner minimum follows once its frame is known.
+void DonnerMinimumExterieur(QWidget& fenetre, int largeurTwips, int hauteurTwips);
+// The frame around a window: the one it has now (CadreActuel), or else the last one its watch
+// saw (null: none known).
+QMargins CadreFenetre(const QWidget& fenetre);
+// Runs `action` each time the window's frame is seen: once some time after each show, and
+// whenever the frame changes.
+void QuandEncadree(QWidget& fenetre, std::function<void()> action);
+// A window given to DonnerTailleExterieure, DonnerMinimumExterieur or QuandEncadree is watched
+// from then on: shown again after it was hidden, it stands where it stood.
 
 // Makes a message box a fixed dialog wide enough to show its whole title.
 void PreparerBoite(QMessageBox& boite);
