@@ -105,10 +105,7 @@ void FrmInfoCopy::resizeEvent(QResizeEvent* evenement) {
 }
 
 bool FrmInfoCopy::event(QEvent* evenement) {
-  // Posted when the status text changes: its height follows its lines.
-  if (evenement->type() == QEvent::LayoutRequest &&
-      HauteurEtat(*LabelInfoCopy, LabelInfoCopy->width(), LignesInfo) != LabelInfoCopy->height())
-    Form_Resize();
+  if (EtatARedimensionner(*evenement, *LabelInfoCopy, LignesInfo)) Form_Resize();
   return QDialog::event(evenement);
 }
 

@@ -105,10 +105,7 @@ void FrmInfoRech::resizeEvent(QResizeEvent* evenement) {
 }
 
 bool FrmInfoRech::event(QEvent* evenement) {
-  // Posted when Label2's text changes: its height follows its lines.
-  if (evenement->type() == QEvent::LayoutRequest &&
-      HauteurEtat(*Label2, Label2->width(), LignesLabel2) != Label2->height())
-    Form_Resize();
+  if (EtatARedimensionner(*evenement, *Label2, LignesLabel2)) Form_Resize();
   return QDialog::event(evenement);
 }
 

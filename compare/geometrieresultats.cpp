@@ -1,5 +1,6 @@
 #include "compare/geometrieresultats.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
@@ -31,4 +32,9 @@ int HauteurEtat(const QLabel& label, int largeur, int lignesDessin) {
 
 void DonnerMinimumResultats(QWidget& fenetre, int surplus) {
   DonnerMinimumExterieur(fenetre, LargeurMinResultats, HauteurMinResultats + std::max(0, surplus) * TwipsParPixel);
+}
+
+bool EtatARedimensionner(const QEvent& evenement, const QLabel& label, int lignesDessin) {
+  return evenement.type() == QEvent::LayoutRequest &&
+         HauteurEtat(label, label.width(), lignesDessin) != label.height();
 }

@@ -2,6 +2,7 @@
 #include <QSize>
 #include <cstdint>
 
+class QEvent;
 class QLabel;
 class QWidget;
 
@@ -31,6 +32,9 @@ int HauteurDessinEtat(const QLabel& label, int lignesDessin);
 // The height of the status label at this width: its design lines, or as many as its text
 // takes once wrapped.
 int HauteurEtat(const QLabel& label, int largeur, int lignesDessin);
+// A status label's text changed (Qt posts a layout request to its window): true when its
+// height no longer follows its lines, so the window must lay itself out again.
+bool EtatARedimensionner(const QEvent& evenement, const QLabel& label, int lignesDessin);
 // The smallest outer size of a result window whose status label is `surplus` pixels taller
 // than its design lines: the lists keep the height they have at the design's smallest size.
 void DonnerMinimumResultats(QWidget& fenetre, int surplus);
