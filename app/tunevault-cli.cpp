@@ -15,6 +15,7 @@
 #include "app/sauvegarder.h"
 #include "app/supprimer.h"
 #include "app/titre.h"
+#include "app/utilisateurcommande.h"
 #include "app/verifier.h"
 #include "core/catalogue.h"
 #include "core/chemins.h"
@@ -159,9 +160,12 @@ int Executer(const Mot& mot, const QString& dossier, const QStringList& argument
   }
   if (mot.ExecuterFichier) return mot.ExecuterFichier(cheminAppli, arguments);
   Etat etat;
+  // An older catalogue brought to the current order may wait for another program's write:
+  // the command says so, as the words do.
+  UtilisateurCommande demarrage;
   try {
     DemarrerDans(etat, cheminAppli, mot.Exige == Besoin::Rien ? OuvertureCatalogue::Jamais : OuvertureCatalogue::SiPresent,
-                 [](Etat& e) { LireReglages(e); });
+                 [](Etat& e) { LireReglages(e); }, &demarrage);
     return mot.Executer(etat, arguments);
   } catch (const ErreurCatalogue& erreur) {
     erreurs << erreur.Message << "\n";
