@@ -1,11 +1,12 @@
 #include "app/sauvegarder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +14,15 @@
 #include "app/sortiestandard.h"
 #include "core/catalogue.h"
 #include "platform/lecteurs/erreures.h"
+#include "platform/lecteurs/fichierverrouille.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
 
 namespace {
+
+// The files the engine may make beside the copy while writing it.
+const QStringList SuffixesMoteur{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 // One step for the whole file: the copy is read in a single transaction, so it shows one
 // moment of the catalogue and never restarts when another program writes meanwhile.
@@ -37,17 +42,18 @@ QString Raison(int erreur) {
   return DescriptionErreurES(erreur == ENOENT ? CheminIntrouvable : NumeroErreurSysteme(erreur));
 }
 
-// The passing file beside FICHIER, made by the system call itself so that `erreur` tells why
-// it could not be; empty then.
-QString CreerTemporaire(const QString& destination, int& erreur) {
-  QByteArray modele = QFile::encodeName(destination) + ".XXXXXX";
-  const int descripteur = mkostemp(modele.data(), O_CLOEXEC);
-  if (descripteur < 0) {
-    erreur = errno;
-    return {};
-  }
-  ::close(descripteur);
-  return QFile::decodeName(modele);
+// The passing file beside FICHIER, hidden and held by its lock until the copy is named, made
+// by the system call itself so that `erreur` tells why it could not be; empty then. The ones
+// that killed backups to the same place left, which no program holds, go first.
+QString CreerTemporaire(FichierVerrouille& temporaire, const QString& destination, int& erreur) {
+  const QFileInfo cible(destination);
+  const QString prefixe = QStringLiteral(".%1.partiel-").arg(cible.fileName());
+  const QRegularExpression nomTemporaire(
+      QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefixe)));
+  for (const QString& nom : QDir(cible.absolutePath()).entryList({prefixe + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+    if (nomTemporaire.match(nom).hasMatch())
+      FichierVerrouille::EffacerSiAbandonne(cible.absolutePath() + QLatin1Char('/') + nom, SuffixesMoteur);
+  return temporaire.CreerUnique(cible.absolutePath() + QLatin1Char('/') + prefixe, erreur);
 }
 
 // Who may read the catalogue may read its backup, no one else.
@@ -57,7 +63,8 @@ int Permissions(const QString& chemin) {
 }
 
 void Effacer(const QString& chemin) {
-  for (const char* suffixe : {"", "-journal", "-wal", "-shm"}) QFile::remove(chemin + QLatin1String(suffixe));
+  QFile::remove(chemin);
+  for (const QString& suffixe : SuffixesMoteur) QFile::remove(chemin + suffixe);
 }
 
 // The finished copy takes its name; without `remplacer`, a file that appeared meanwhile
@@ -98,7 +105,8 @@ int Sauvegarder(const QString& cheminAppli, const QStringList& arguments) {
     return 1;
   }
   int erreurSysteme = 0;
-  const QString cheminTemporaire = CreerTemporaire(destination, erreurSysteme);
+  FichierVerrouille temporaire;
+  const QString cheminTemporaire = CreerTemporaire(temporaire, destination, erreurSysteme);
   if (cheminTemporaire.isEmpty()) {
     erreurs << QStringLiteral("La sauvegarde \"%1\" ne peut pas être créée : %2\n")
                    .arg(destination, Raison(erreurSysteme));

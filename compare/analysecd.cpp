@@ -39,7 +39,7 @@ class FichierListeTemporaire {
 // Walks the drive and reads every title; false when the user cancelled.
 bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
   const QString racine = etat.LecteurCD.left(2).toUpper() + QLatin1Char('\\');
-  const FichierListeTemporaire fichierListe(CheminFichierListe(etat));
+  const FichierListeTemporaire fichierListe(PrendreFichierListe(etat));
   utilisateur.Progression(TexteLecture, -1);
   if (etat.Abandon == 1) return false;
   // Retry walks the drive again.

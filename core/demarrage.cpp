@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 #include "core/catalogue.h"
 #include "core/erreurcatalogue.h"
+#include "platform/lecteurs/fichierverrouille.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
 
@@ -46,6 +48,13 @@ std::unique_ptr<BaseSqlite> OuvrirFichierCatalogue(const QString& chemin) {
   throw *premiere;
 }
 
+// The list files whose lock no program holds: their owners were killed.
+void EffacerListesAbandonnees(const QString& cheminAppli) {
+  static const QRegularExpression nomListe(QStringLiteral("^tmp-[0-9]+\\.tmp$"));
+  for (const QString& nom : QDir(cheminAppli).entryList({QStringLiteral("tmp-*.tmp")}, QDir::Files))
+    if (nomListe.match(nom).hasMatch()) FichierVerrouille::EffacerSiAbandonne(cheminAppli + nom);
+}
+
 }  // namespace
 
 void OuvrirBase(Etat& etat, Utilisateur* utilisateur) {
@@ -76,6 +85,7 @@ void DemarrerDans(Etat& etat, const QString& cheminAppli, OuvertureCatalogue ouv
   etat.Abandon = 0;
   etat.CheminAppli = cheminAppli;
   etat.Fso = std::make_unique<ServiceLecteurs>(etat.CheminAppli);
+  EffacerListesAbandonnees(cheminAppli);
   if (ouverture == OuvertureCatalogue::Creer ||
       (ouverture == OuvertureCatalogue::SiPresent && QFileInfo::exists(cheminAppli + NomFichierCatalogue)))
     OuvrirBase(etat, utilisateur);
@@ -93,6 +103,15 @@ QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages,
 
 QString CheminFichierListe(const Etat& etat) {
   return etat.CheminAppli + QStringLiteral("tmp-%1.tmp").arg(QCoreApplication::applicationPid());
+}
+
+QString PrendreFichierListe(const Etat& etat) {
+  // One holder for the run: the lock lasts until the program ends or deletes the file.
+  static FichierVerrouille liste;
+  const QString chemin = CheminFichierListe(etat);
+  // A list file that cannot be made is told by the walk that writes it.
+  liste.Prendre(chemin);
+  return chemin;
 }
 
 void TerminerProgramme(Etat& etat) {

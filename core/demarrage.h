@@ -116,13 +116,18 @@ QStringList Demarrer(Etat& etat, const std::function<void(Etat&)>& lireReglages 
 enum class OuvertureCatalogue { Creer, SiPresent, Jamais };
 
 // The first start in the native program directory `cheminAppli` (ending with the separator),
-// as Demarrer does it but with the catalogue opened as `ouverture` says.
+// as Demarrer does it but with the catalogue opened as `ouverture` says. The list files that
+// programs gone (killed) left in the directory are deleted.
 void DemarrerDans(Etat& etat, const QString& cheminAppli, OuvertureCatalogue ouverture,
                   const std::function<void(Etat&)>& lireReglages = {}, Utilisateur* utilisateur = nullptr);
 
 // This run's own list file of a drive walk, beside the catalogue: two programs working in
 // the same directory (the window and the command) never share one.
 QString CheminFichierListe(const Etat& etat);
+
+// CheminFichierListe, the file created when missing and held by its lock while the program
+// runs: a later start deletes the list files of programs that are gone, never a held one.
+QString PrendreFichierListe(const Etat& etat);
 
 // The end of the closing sequence: the catalogue is closed and this run's list file and the
 // playlist are deleted, errors ignored.

@@ -207,7 +207,7 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
   // holds the catalogue's write lock.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
   enAttente.Vider();
-  const QString fichierListe = CheminFichierListe(etat);
+  const QString fichierListe = PrendreFichierListe(etat);
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
   const QString racine = lecteur + QLatin1Char('\\');
   Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine, enAttente);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/catalogue.h"
+#include "core/demarrage.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 #include "testsupport/cataloguetest.h"
@@ -18,6 +19,7 @@
 #include "testsupport/lancercli.h"
 #include "testsupport/montage.h"
 #include "testsupport/tuerquand.h"
+#include "testsupport/verroutenu.h"
 
 namespace {
 
@@ -313,13 +315,31 @@ class TestCataloguer : public QObject {
       QVERIFY2(TuerQuand(processus, moment), "the cataloguing ended before it could be killed");
       QCOMPARE(processus.readAllStandardOutput(), QByteArray());
       const bool marcheFinie = QFileInfo(liste).size() >= tailleListeGrand;
-      QFile::remove(liste);
+      // The killed run leaves its list file; the next start deletes it.
+      QVERIFY(QFile::exists(liste));
       // Never some of the new rows: none, or all of them when the kill came too late.
       const qsizetype nouveaux = Lignes(Catalogue(), "PREMIER").size();
       QVERIFY2(nouveaux == premier.size() || nouveaux == NombreGrand, qPrintable(QString::number(nouveaux)));
       attrape = nouveaux == premier.size() && (pendantLecture || !marcheFinie);
     }
     QVERIFY2(attrape, "the moment was missed five times");
+    // The window's start deletes the list files of the killed runs, not one whose owner runs
+    // (a program of its own holds its lock).
+    const QString tenue = dossier->CreerFichier("tmp-1.tmp", "G:\\a.mp3\r\n");
+    QProcess proprietaire;
+    QVERIFY(TenirVerrou(proprietaire, tenue));
+    QVERIFY(QDir(dossier->Chemin()).entryList({"tmp-*.tmp"}, QDir::Files).size() >= 2);
+    {
+      const QString courant = QDir::currentPath();
+      QDir::setCurrent(dossier->Chemin());
+      Etat etat;
+      Demarrer(etat);
+      TerminerProgramme(etat);
+      QDir::setCurrent(courant);
+    }
+    QCOMPARE(QDir(dossier->Chemin()).entryList({"tmp-*.tmp"}, QDir::Files), QStringList{"tmp-1.tmp"});
+    proprietaire.kill();
+    QVERIFY(proprietaire.waitForFinished());
     {
       BaseSqlite base(Catalogue());
       Requete controle(base, "PRAGMA integrity_check");
@@ -331,6 +351,8 @@ class TestCataloguer : public QObject {
     const ExecutionCli reprise = Lancer(dossier->Chemin(), {"PREMIER", "G:"});
     QCOMPARE(reprise.Sortie, QByteArray::number(NombreGrand) + "\n");
     QCOMPARE(Lignes(Catalogue(), "PREMIER").size(), NombreGrand);
+    // The command deletes the one left once its owner is gone.
+    QCOMPARE(QDir(dossier->Chemin()).entryList({"tmp-*.tmp"}, QDir::Files), QStringList());
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <csignal>
 
 #include "core/catalogue.h"
 #include "platform/sqlite/basesqlite.h"
@@ -182,11 +183,30 @@ class TestChercher : public QObject {
     QCOMPARE(processus.readAllStandardOutput(), QByteArray());
     QCOMPARE(Empreinte(Catalogue()), empreinte);
     QCOMPARE(LignesCatalogueFichier(Catalogue()), lignesAvant);
-    QFile::remove(liste);
-    // And the next search goes through.
+    QVERIFY(QFile::exists(liste));
+    // Another search, stopped in its walk, still holds its list file.
+    QProcess arrete;
+    arrete.setWorkingDirectory(dossier->Chemin());
+    arrete.start(QStringLiteral(CHEMIN_CLI), {"chercher", "K:"});
+    QVERIFY(arrete.waitForStarted());
+    const QString listeArrete = dossier->Fichier(QString("tmp-%1.tmp").arg(arrete.processId()));
+    QElapsedTimer attente;
+    attente.start();
+    while (QFileInfo(listeArrete).size() == 0 && attente.elapsed() < 60000) QThread::usleep(200);
+    ::kill(pid_t(arrete.processId()), SIGSTOP);
+    QVERIFY(QFileInfo(listeArrete).size() > 0);
+    // And the next search goes through, deleting the killed one's list file only.
     const ExecutionCli reprise = Lancer(dossier->Chemin(), {"--resume", "K:"});
     QCOMPARE(reprise.Code, 0);
     QVERIFY(QString::fromUtf8(reprise.Sortie).contains(QString(" sur %1 - 0 morceaux").arg(NombreGrand)));
+    QVERIFY(!QFile::exists(liste));
+    QVERIFY(QFile::exists(listeArrete));
+    arrete.kill();
+    QVERIFY(arrete.waitForFinished());
+    QVERIFY(QFile::exists(listeArrete));
+    // Once its owner is gone, the next command deletes it.
+    QCOMPARE(LancerCli(QStringLiteral(CHEMIN_CLI), dossier->Chemin(), {"lister"}).Code, 0);
+    QCOMPARE(QDir(dossier->Chemin()).entryList({"tmp-*.tmp"}, QDir::Files), QStringList());
   }
 };
 

@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
 #include <optional>
 #include <sys/stat.h>
 
@@ -38,8 +42,14 @@ QStringList Lignes(const QString& chemin) {
 // The files of the directory but the engine's own beside them: a copy left under its
 // passing name would show.
 QStringList Catalogues(const DossierProgramme& dossier) {
-  return QDir(dossier.Chemin()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb.*")}, QDir::Files,
+  return QDir(dossier.Chemin()).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb.*")}, QDir::Files | QDir::Hidden,
                                           QDir::Name | QDir::IgnoreCase);
+}
+
+// The hidden passing files of backups to `cible`, and what the engine made beside them.
+QStringList Temporaires(const QString& cible) {
+  const QFileInfo fichier(cible);
+  return QDir(fichier.absolutePath()).entryList({"." + fichier.fileName() + ".partiel-*"}, QDir::Files | QDir::Hidden);
 }
 
 // Another program in the middle of a cataloguing: rows written in a transaction it has not
@@ -209,6 +219,49 @@ class TestSauvegarder : public QObject {
     QCOMPARE(execution.Erreurs, QStringLiteral("Le fichier \"%1\" est le catalogue lui-même\n").arg(catalogue));
     QCOMPARE(Lignes(catalogue), avant);
     QCOMPARE(Catalogues(dossier), QStringList{"Tunevault.mdb"});
+  }
+
+  // A backup killed or stopped in the middle leaves its hidden passing file; the next backup
+  // to the same place deletes it, and its journal, once no program holds it.
+  void killedMidBackupIsClearedByTheNext() {
+    DossierProgramme dossier;
+    const QString catalogue = dossier.Fichier(NomFichierCatalogue);
+    RemplirCatalogue(catalogue, Fixture);
+    {
+      // Pages enough that the copy lasts while the test watches it.
+      BaseSqlite base(catalogue);
+      base.Executer("CREATE TABLE Remplissage(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 3000) INSERT INTO Remplissage SELECT zeroblob(65536) FROM n");
+    }
+    const QString cible = dossier.Fichier(QStringLiteral("copie.mdb"));
+    QProcess arretee;
+    arretee.setWorkingDirectory(dossier.Chemin());
+    arretee.start(QStringLiteral(CHEMIN_CLI), {"sauvegarder", cible});
+    QVERIFY(arretee.waitForStarted());
+    const auto enCopie = [&] {
+      for (const QString& nom : Temporaires(cible))
+        if (!nom.endsWith("-journal") && QFileInfo(dossier.Fichier(nom)).size() > 0) return true;
+      return false;
+    };
+    QElapsedTimer attente;
+    attente.start();
+    while (!enCopie() && arretee.state() == QProcess::Running && attente.elapsed() < 60000) QThread::usleep(200);
+    ::kill(pid_t(arretee.processId()), SIGSTOP);
+    QVERIFY2(enCopie(), "the backup ended before it could be stopped");
+    const QStringList laisses = Temporaires(cible);
+    QVERIFY(!QFileInfo::exists(cible));
+    // Its owner still runs: a backup to the same place keeps its files.
+    QCOMPARE(Sauvegarder(dossier, {cible}).Code, 0);
+    QCOMPARE(Temporaires(cible), laisses);
+    arretee.kill();
+    QVERIFY(arretee.waitForFinished());
+    QCOMPARE(Temporaires(cible), laisses);
+    // Gone, its files go with the next backup to the same place.
+    const ExecutionCli suivante = Sauvegarder(dossier, {"--remplacer", cible});
+    QCOMPARE(suivante.Erreurs, QString());
+    QCOMPARE(suivante.Sortie, QByteArray("3\n"));
+    QCOMPARE(Temporaires(cible), QStringList());
+    QCOMPARE(Catalogues(dossier), (QStringList{"copie.mdb", "Tunevault.mdb"}));
   }
 
   void usage_data() {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/montage.h"
 #include "testsupport/utilisateurscripte.h"
+#include "testsupport/verroutenu.h"
 
 class TestDemarrage : public QObject {
   Q_OBJECT
@@ -221,6 +223,57 @@ class TestDemarrage : public QObject {
       QCOMPARE(Requete(*etat.BaseCatalogue, "PRAGMA user_version").Entier(0), lectureSeule ? 0 : 1);
       TerminerProgramme(etat);
     }
+  }
+
+  // A start deletes the list files no program holds (their owners were killed), and only them.
+  void startDeletesTheListFilesOfGonePrograms_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("tenu");
+    QTest::addColumn<bool>("garde");
+    QTest::newRow("left by a killed program") << "tmp-4242.tmp" << false << false;
+    QTest::newRow("held by a running program") << "tmp-4243.tmp" << true << true;
+    QTest::newRow("not a list file's name") << "tmp-liste.tmp" << false << true;
+    QTest::newRow("another file") << "notes.tmp" << false << true;
+  }
+  void startDeletesTheListFilesOfGonePrograms() {
+    QFETCH(QString, nom);
+    QFETCH(bool, tenu);
+    QFETCH(bool, garde);
+    const QString fichier = dossier->CreerFichier(nom, "D:\\a.mp3\r\n");
+    // A program of its own holds the lock, as the owner of a list file does.
+    QProcess proprietaire;
+    if (tenu) {
+      QVERIFY(TenirVerrou(proprietaire, fichier));
+    }
+    Etat etat;
+    Demarrer(etat);
+    QCOMPARE(QFile::exists(fichier), garde);
+    TerminerProgramme(etat);
+    QCOMPARE(QFile::exists(fichier), garde);
+    if (tenu) {
+      proprietaire.kill();
+      proprietaire.waitForFinished();
+    }
+  }
+
+  // The run's own list file is held while it runs: another start keeps it.
+  void ownListFileIsHeld() {
+    Etat etat;
+    Demarrer(etat);
+    const QString propre = PrendreFichierListe(etat);
+    QCOMPARE(propre, CheminFichierListe(etat));
+    QVERIFY(QFile::exists(propre));
+    Etat autre;
+    DemarrerDans(autre, dossier->Chemin(), OuvertureCatalogue::Jamais);
+    QVERIFY(QFile::exists(propre));
+    TerminerProgramme(etat);
+    QVERIFY(!QFile::exists(propre));
+    // Deleted, it is made and held again by the next walk.
+    QCOMPARE(PrendreFichierListe(etat), propre);
+    QVERIFY(QFile::exists(propre));
+    DemarrerDans(autre, dossier->Chemin(), OuvertureCatalogue::Jamais);
+    QVERIFY(QFile::exists(propre));
+    QFile::remove(propre);
   }
 
   void closingDeletesTheTemporaryFilesAndKeepsStatistics() {
