@@ -75,7 +75,8 @@ bool Cochee(const QCheckBox* boite) { return boite->checkState() == Qt::Checked;
 FrmMP3::FrmMP3(Etat& etat) : etat(etat) {
   setObjectName(QStringLiteral("FrmMP3"));
   setWindowTitle(QStringLiteral("Tunevault Audio v%1").arg(QLatin1String(VersionProgramme)));
-  setWindowIcon(DessinerIcone(Icone::LecteurCD));
+  // The menu's icon, from the installed theme; a build run from its folder keeps the CD.
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("tunevault"), DessinerIcone(Icone::LecteurCD)));
   QFont police(QStringLiteral("MS Sans Serif"), 8);
   police.setStyleHint(QFont::SansSerif);
   setFont(police);

@@ -1,7 +1,7 @@
 # Shared by the set-up commands: installs what is missing, then builds.
 set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-paquets=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 desktop-file-utils
+paquets=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 desktop-file-utils lintian appstream devscripts
   libxcb1-dev xvfb xauth openbox x11-utils)
 
 installer_paquets() {

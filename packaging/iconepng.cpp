@@ -1,21 +1,24 @@
-// Writes the 64-pixel PNG icon: the same drawing as tunevault.svg, painted with Qt so the
-// build needs no SVG renderer.
+// Writes the PNG icon of one size: the same drawing as tunevault.svg (64 units square), painted
+// with Qt so the build needs no SVG renderer.
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tunevault_iconepng FICHIER.png\n");
+    const int taille = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (taille <= 0) {
+        std::fprintf(stderr, "usage: tunevault_iconepng TAILLE FICHIER.png\n");
         return 2;
     }
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QImage image(taille, taille, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(taille / 64.0, taille / 64.0);
     const QPointF centre(28, 34);
     const QColor trait(0x5a, 0x62, 0x70);
     const QColor note(0x1f, 0x4e, 0x9c);
@@ -44,5 +47,5 @@ int main(int argc, char** argv)
     p.drawRect(QRectF(48, 6, 2.5, 26));
     p.drawEllipse(QPointF(44.5, 32), 6, 4.5);
     p.end();
-    return image.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }

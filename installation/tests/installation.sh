@@ -1,6 +1,7 @@
 #!/bin/sh
-# The installed program: the files cmake --install lays out, the desktop entry, the launcher
-# making the per-user directory, and the Debian package holding the same files.
+# The installed program: the files cmake --install lays out, the desktop entry and AppStream
+# metadata, the launcher making the per-user directory, and the Debian package holding the
+# same files, held against Debian's policy and hardening checks.
 # Usage: installation.sh BUILD_DIR
 set -eu
 export QT_QPA_PLATFORM=offscreen
@@ -21,14 +22,23 @@ usr/bin/tunevault-cli
 usr/bin/tunevault-lanceur
 usr/share/tunevault/Tunevault.rtf
 usr/share/tunevault/Pelicorn.url
-usr/share/applications/tunevault.desktop
+usr/share/applications/example.pelicorn.tunevault.desktop
+usr/share/metainfo/example.pelicorn.tunevault.metainfo.xml
 usr/share/icons/hicolor/scalable/apps/tunevault.svg
-usr/share/icons/hicolor/64x64/apps/tunevault.png
 usr/share/man/man1/tunevault.1.gz
-usr/share/man/man1/tunevault-cli.1.gz"
+usr/share/man/man1/tunevault-cli.1.gz
+usr/share/man/man1/tunevault-lanceur.1.gz
+usr/share/doc/tunevault/copyright
+usr/share/doc/tunevault/changelog.Debian.gz
+usr/share/lintian/overrides/tunevault"
+tailles="16 22 24 32 48 64 128 256 512"
+for t in $tailles; do
+  attendus="$attendus
+usr/share/icons/hicolor/${t}x$t/apps/tunevault.png"
+done
 if [ -e "$construction/platform/sqlite/libtunevault_sqlite.so" ]; then
   attendus="$attendus
-usr/lib/libtunevault_sqlite.so"
+usr/lib/$(gcc -print-multiarch)/tunevault/libtunevault_sqlite.so"
 fi
 for f in $attendus; do
   [ -f "$racine/$f" ] || echec "$f n'est pas installé"
@@ -36,15 +46,23 @@ done
 for f in tunevault tunevault-cli tunevault-lanceur; do
   [ -x "$racine/usr/bin/$f" ] || echec "usr/bin/$f n'est pas exécutable"
 done
-desktop-file-validate "$racine/usr/share/applications/tunevault.desktop" || echec "entrée de menu refusée"
-grep -qx "Exec=tunevault-lanceur" "$racine/usr/share/applications/tunevault.desktop" || echec "Exec"
-# The PNG is a real 64 x 64 image: the signature, then the IHDR width and height.
-entete=$(od -An -tx1 -N24 "$racine/usr/share/icons/hicolor/64x64/apps/tunevault.png" | tr -d ' \n')
-[ "$entete" = "89504e470d0a1a0a0000000d4948445200000040""00000040" ] || echec "icône PNG : $entete"
+entree="$racine/usr/share/applications/example.pelicorn.tunevault.desktop"
+desktop-file-validate "$entree" || echec "entrée de menu refusée"
+for ligne in "Exec=tunevault-lanceur" "Icon=tunevault" "StartupWMClass=tunevault"; do
+  grep -qx "$ligne" "$entree" || echec "entrée de menu sans $ligne"
+done
+appstreamcli validate --no-net --pedantic "$racine/usr/share/metainfo/example.pelicorn.tunevault.metainfo.xml" \
+  >"$tmp/appstream.log" 2>&1 || { cat "$tmp/appstream.log" >&2; echec "fiche AppStream refusée"; }
+# Each PNG is a real square image of its size: the signature, then the IHDR width and height.
+for t in $tailles; do
+  entete=$(od -An -tx1 -N24 "$racine/usr/share/icons/hicolor/${t}x$t/apps/tunevault.png" | tr -d ' \n')
+  cote=$(printf '%08x' "$t")
+  [ "$entete" = "89504e470d0a1a0a0000000d49484452$cote$cote" ] || echec "icône PNG $t : $entete"
+done
 
 # The manual pages render without a warning, and the command's names every word its help
 # lists.
-for page in tunevault tunevault-cli; do
+for page in tunevault tunevault-cli tunevault-lanceur; do
   fichier="$racine/usr/share/man/man1/$page.1.gz"
   gzip -dc "$fichier" | groff -ww -z -man >"$tmp/groff.log" 2>&1 || echec "groff $page"
   [ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log" >&2; echec "avertissements de groff pour $page"; }
@@ -108,9 +126,29 @@ for f in $attendus; do
 done
 # The package carries the version the command gives.
 version=$(dpkg-deb -f "$deb" Version)
-[ "$("$racine/usr/bin/tunevault-cli" --version)" = "tunevault-cli $version" ] || echec "version du paquet : $version"
+[ "$("$racine/usr/bin/tunevault-cli" --version)" = "tunevault-cli ${version%-1}" ] || echec "version du paquet : $version"
 dependances=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 qt6-qpa-plugins; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 qt6-qpa-plugins qt6-translations-l10n; do
   echo "$dependances" | grep -q "$p" || echec "Depends sans $p : $dependances"
+done
+dpkg-deb -f "$deb" Homepage | grep -q "^https://" || echec "Homepage"
+dpkg-deb -f "$deb" Maintainer | grep -vq "@localhost" || echec "Maintainer"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 4 ] || echec "description courte"
+dpkg-deb -e "$deb" "$tmp/controle"
+! grep -qs ldconfig "$tmp/controle"/* || echec "le paquet lance ldconfig"
+
+# Debian's policy: no error and no warning from lintian.
+lintian -E -I --pedantic --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
+cat "$tmp/lintian.log" >"$construction/lintian.log"
+! grep -q "^[EW]:" "$tmp/lintian.log" || echec "lintian"
+
+# The packaged programs are PIE, stack protected, fully RELRO and bound now. Fortify Source
+# cannot show in them: no libc call of ours writes to a buffer whose size the compiler knows,
+# so none becomes a checked call; the compile lines carry the flag instead.
+dpkg-deb -x "$deb" "$tmp/extrait"
+for f in tunevault tunevault-cli; do
+  hardening-check --nofortify --nocfprotection "$tmp/extrait/usr/bin/$f" >"$tmp/durcissement.log" 2>&1 \
+    || { cat "$tmp/durcissement.log" >&2; echec "hardening-check $f"; }
+  grep -q -- "-D_FORTIFY_SOURCE=" "$construction/app/CMakeFiles/$f.dir/flags.make" || echec "$f sans _FORTIFY_SOURCE"
 done
 echo "ok"
