@@ -130,7 +130,7 @@ class TestFichiersNatifs : public QObject {
       QTest::newRow(nom + ", kernel copy, renamed") << taille << true << ManiereReclamer::RenommerSansRemplacer;
       QTest::newRow(nom + ", reads and writes, renamed") << taille << false << ManiereReclamer::RenommerSansRemplacer;
       QTest::newRow(nom + ", linked") << taille << true << ManiereReclamer::Lier;
-      QTest::newRow(nom + ", written directly") << taille << true << ManiereReclamer::EcrireDirectement;
+      QTest::newRow(nom + ", written directly") << taille << true << ManiereReclamer::Reserver;
     }
   }
   void copyIsWholeWithItsDate() {
@@ -198,7 +198,7 @@ class TestFichiersNatifs : public QObject {
                                                             {"a link to a file", Occupant::LienVersFichier}};
     const QList<std::pair<const char*, ManiereReclamer>> manieres{{"renamed", ManiereReclamer::RenommerSansRemplacer},
                                                                   {"linked", ManiereReclamer::Lier},
-                                                                  {"written", ManiereReclamer::EcrireDirectement}};
+                                                                  {"written", ManiereReclamer::Reserver}};
     for (const auto& [nomOccupant, occupant] : occupants)
       for (const auto& [nomManiere, maniere] : manieres)
         QTest::addRow("%s, %s", nomOccupant, nomManiere) << int(occupant) << maniere;
@@ -220,7 +220,7 @@ class TestFichiersNatifs : public QObject {
   void aStopLeavesNothing_data() {
     QTest::addColumn<ManiereReclamer>("maniere");
     QTest::newRow("while the temporary file is written") << ManiereReclamer::RenommerSansRemplacer;
-    QTest::newRow("while the final name is written") << ManiereReclamer::EcrireDirectement;
+    QTest::newRow("while the temporary file is written, placeholder way") << ManiereReclamer::Reserver;
   }
   void aStopLeavesNothing() {
     QFETCH(ManiereReclamer, maniere);
@@ -228,14 +228,8 @@ class TestFichiersNatifs : public QObject {
     const qint64 taille = 6 * 1024 * 1024;
     const QString source = dossier.CreerFichier("cd/x.mp3", OctetsVaries(taille, 1));
     const QString dest = dossier.CreerDossier("dest");
-    // Stopped in the middle of the temporary file, or once the final name is being written
-    // (its pieces report the bytes already counted).
-    int complets = 0;
-    const auto suivi = [&](qint64 fait) {
-      if (maniere != ManiereReclamer::EcrireDirectement) return fait < taille / 3;
-      if (fait == taille) ++complets;
-      return complets < 2;
-    };
+    // Stopped in the middle of the temporary file: the final name is never written into.
+    const auto suivi = [&](qint64 fait) { return fait < taille / 3; };
     QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3", suivi, {maniere, true}), IssueCopie::Arretee);
     QCOMPARE(EntreesDossier(dest), QStringList{});
   }
