@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +217,24 @@ class TestFichiersNatifs : public QObject {
     QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3", {}, {maniere, true}), IssueCopie::NomPris);
     QCOMPARE(Decrire(dest + "/x.mp3", ailleurs), avant);
     QCOMPARE(EntreesDossier(dest), QStringList{"x.mp3"});
+  }
+
+  // Partial files beside the track: those of its name whose owner is gone are cleared; one held
+  // by a live copy (its lock), another track's, or a folder of that shape, stay.
+  void onlyTheTracksStalePartialFilesAreCleared() {
+    DossierProgramme dossier;
+    const QString source = dossier.CreerFichier("cd/x.mp3", OctetsVaries(100 * 1024, 1));
+    const QString dest = dossier.CreerDossier("dest");
+    for (const char* nom : {".x.mp3.partiel-Abcde1", ".x.mp3.partiel-Abcde2", ".y.mp3.partiel-Abcde3",
+                            ".x.mp3.partiel-trop-long"})
+      EcrireFichier(dest + "/" + nom, "reste");
+    dossier.CreerDossier("dest/.x.mp3.partiel-Abcde4");
+    const int tenu = ::open(QFile::encodeName(dest + "/.x.mp3.partiel-Abcde2").constData(), O_RDONLY);
+    QVERIFY(tenu >= 0 && ::flock(tenu, LOCK_EX) == 0);
+    QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3"), IssueCopie::Copiee);
+    ::close(tenu);
+    QCOMPARE(EntreesDossier(dest), QStringList({".x.mp3.partiel-Abcde2", ".x.mp3.partiel-Abcde4",
+                                                ".x.mp3.partiel-trop-long", ".y.mp3.partiel-Abcde3", "x.mp3"}));
   }
 
   void aStopLeavesNothing_data() {
