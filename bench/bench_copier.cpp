@@ -1,6 +1,7 @@
 // The copy of a new CD: 2,000 tagged MP3 files of 1 MiB (2 GiB in 100 album folders) copied
 // by CopierCD to a folder of the same file system, runs alternating with `cp -r` of the same
-// tree, warm cache; the sync and the removal of each copy are left out of the times. The
+// tree, and with `cp -r && sync`, warm cache; CopierCD flushes what it wrote before its summary,
+// so `cp -r && sync` is its peer. Between the runs, the sync and removal are untimed. The
 // analysis before the copy is timed apart. Beside them, the file copy alone (CopierFichierNatif
 // over the same files, by the kernel and by reads and writes) tells what the engine around it
 // costs, and the plainest copies (straight to the name as cp does, or through a temporary
@@ -157,15 +158,30 @@ double CopierFichiers(const QString& source, const QString& destination, bool pa
   });
 }
 
+// How the plainest copies reach the disk: not at all, by an fsync of each file and of each
+// folder made, or by one syncfs at the end.
+enum class Vidage { Aucun, ChaqueFichier, UnSyncfs };
+
 // The same files copied the plainest way: straight to the final name as cp does, or through
 // a temporary name renamed without replacing as CopierFichierNatif does, with nothing else
-// (no follow-up, no date, no checks): what the temporary name alone costs.
-double CopierAuPlusSimple(const QString& source, const QString& destination, bool parTemporaire) {
+// (no follow-up, no date, no checks): what the temporary name alone costs, and each way of
+// flushing what was written.
+double CopierAuPlusSimple(const QString& source, const QString& destination, bool parTemporaire,
+                          Vidage vidage = Vidage::Aucun) {
   QString dossierFait;
-  return ChronometrerPistes(source, destination, [&](const QString& fichier, const QString& nom) {
+  QElapsedTimer chrono;
+  chrono.start();
+  const double ms = ChronometrerPistes(source, destination, [&](const QString& fichier, const QString& nom) {
     const QByteArray cible = QFile::encodeName(nom);
     const QByteArray dossier = cible.left(cible.lastIndexOf('/'));
-    if (dossier != dossierFait) ::mkdir(dossier.constData(), 0777);
+    if (dossier != dossierFait.toUtf8()) {
+      ::mkdir(dossier.constData(), 0777);
+      if (vidage == Vidage::ChaqueFichier) {
+        const int fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) qFatal("fsync of a folder failed");
+        ::close(fd);
+      }
+    }
     dossierFait = QString::fromUtf8(dossier);
     const QByteArray ecrit = parTemporaire ? dossier + "/.partiel-" + cible.mid(dossier.size() + 1) : cible;
     const int entree = ::open(QFile::encodeName(fichier).constData(), O_RDONLY | O_CLOEXEC);
@@ -174,10 +190,16 @@ double CopierAuPlusSimple(const QString& source, const QString& destination, boo
     while (::copy_file_range(entree, nullptr, sortieFd, nullptr, size_t(1) << 30, 0) > 0) {
     }
     ::close(entree);
+    if (vidage == Vidage::ChaqueFichier && ::fsync(sortieFd) != 0) qFatal("fsync failed");
     if (::close(sortieFd) != 0) qFatal("close failed");
     if (parTemporaire && ::renameat2(AT_FDCWD, ecrit.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) != 0)
       qFatal("rename failed");
   });
+  if (vidage != Vidage::UnSyncfs) return ms;
+  const int fd = ::open(QFile::encodeName(destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) qFatal("syncfs failed");
+  ::close(fd);
+  return Millisecondes(chrono);
 }
 
 void Ligne(const QString& nom, const Temps& temps, const Temps& reference) {
@@ -242,7 +264,7 @@ int main(int argc, char* argv[]) {
                 .arg(analyse.ms[0], 0, 'f', 0);
   sortie.flush();
 
-  Temps notre, cp, noyau, lectures, direct, parTemporaire;
+  Temps notre, cp, cpSync, noyau, lectures, direct, parTemporaire, chaqueFichier, unSyncfs;
   qint64 appels = 0;
   const auto copieCD = [&] {
     etat.Abandon = 0;
@@ -262,12 +284,26 @@ int main(int argc, char* argv[]) {
       qFatal("cp -r failed");
     cp.ms.push_back(Millisecondes(chrono));
   };
+  // cp does not flush: with sync after it, it does what CopierCD does before its summary.
+  const auto copieCpSync = [&] {
+    QElapsedTimer chrono;
+    chrono.start();
+    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0 ||
+        QProcess::execute(QStringLiteral("sync"), QStringList()) != 0)
+      qFatal("cp -r && sync failed");
+    cpSync.ms.push_back(Millisecondes(chrono));
+  };
   const auto copieNoyau = [&] { noyau.ms.push_back(CopierFichiers(source, destination, true)); };
   const auto copieLectures = [&] { lectures.ms.push_back(CopierFichiers(source, destination, false)); };
   const auto copieDirecte = [&] { direct.ms.push_back(CopierAuPlusSimple(source, destination, false)); };
   const auto copieTemporaire = [&] { parTemporaire.ms.push_back(CopierAuPlusSimple(source, destination, true)); };
-  const std::vector<std::function<void()>> copies = {copieCD,       copieCp,     copieNoyau,
-                                                     copieLectures, copieDirecte, copieTemporaire};
+  const auto copieChaqueFichier = [&] {
+    chaqueFichier.ms.push_back(CopierAuPlusSimple(source, destination, true, Vidage::ChaqueFichier));
+  };
+  const auto copieUnSyncfs = [&] { unSyncfs.ms.push_back(CopierAuPlusSimple(source, destination, true, Vidage::UnSyncfs)); };
+  const std::vector<std::function<void()>> copies = {copieCD,      copieCp,         copieCpSync,        copieNoyau,
+                                                     copieLectures, copieDirecte,   copieTemporaire,    copieChaqueFichier,
+                                                     copieUnSyncfs};
   // Each run starts with another of the copies, so none always follows the same one.
   for (int i = 0; i < essais; ++i)
     for (size_t j = 0; j < copies.size(); ++j) {
@@ -277,14 +313,18 @@ int main(int argc, char* argv[]) {
   Vider(destination);
   sortie << QStringLiteral("  %1 runs each, alternating (each run led by another); sync and removal untimed\n").arg(essais);
   Ligne(QStringLiteral("cp -r"), cp, cp);
-  Ligne(QStringLiteral("CopierCD (at most 1.2)"), notre, cp);
+  Ligne(QStringLiteral("cp -r && sync"), cpSync, cp);
+  Ligne(QStringLiteral("CopierCD, flushed"), notre, cp);
   Ligne(QStringLiteral("CopierFichierNatif, copy_file_range"), noyau, cp);
   Ligne(QStringLiteral("CopierFichierNatif, read/write"), lectures, cp);
   Ligne(QStringLiteral("plain, straight to the name"), direct, cp);
   Ligne(QStringLiteral("plain, temporary then rename"), parTemporaire, cp);
+  Ligne(QStringLiteral("plain, fsync of each file and folder"), chaqueFichier, cp);
+  Ligne(QStringLiteral("plain, one syncfs at the end"), unSyncfs, cp);
   sortie << QStringLiteral("  progress calls of one CopierCD run: %1\n").arg(appels);
-  sortie << QStringLiteral("  CopierCD within 1.2 x cp -r (median): %1\n")
-                .arg(notre.Median() <= 1.2 * cp.Median() ? QStringLiteral("yes") : QStringLiteral("NO"));
+  sortie << QStringLiteral("  CopierCD within 1.2 x cp -r && sync (median): %1 (%2 x)\n")
+                .arg(notre.Median() <= 1.2 * cpSync.Median() ? QStringLiteral("yes") : QStringLiteral("NO"))
+                .arg(notre.Median() / cpSync.Median(), 0, 'f', 2);
   TerminerProgramme(etat);
   return 0;
 }

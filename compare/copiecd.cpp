@@ -6,6 +6,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "core/avancement.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
@@ -34,6 +36,8 @@ QString JoindreNatif(const QString& dossier, const QString& nom) {
   return dossier.endsWith(QLatin1Char('/')) ? dossier + nom : dossier + QLatin1Char('/') + nom;
 }
 
+[[noreturn]] void LeverNomme(const ErreurES& erreur, const QString& cheminLecteur);
+
 // How the copy of one track ended.
 enum class IssueMorceau { Copie, Saute, Arrete, Abandonne };
 
@@ -43,6 +47,7 @@ class Copie {
       : etat(etat), utilisateur(utilisateur), receveur(receveur) {}
 
   IssueMorceau CopierMorceau(const MorceauAnalyse& morceau);
+  bool Synchroniser();
 
  private:
   enum class ChoixNom { Libre, Sauter, Arreter };
@@ -56,7 +61,27 @@ class Copie {
   Utilisateur& utilisateur;
   ReceveurCopie* receveur;
   qint64 octetsFinis = 0;  // of the tracks copied whole
+  // One folder written to on each file system, drive form and native.
+  QList<std::pair<QString, QString>> dossiersEcrits;
+  QList<dev_t> systemesEcrits;
 };
+
+// What the copy wrote goes to the disk before the summary says it is there: one syncfs for
+// each file system written to costs less than an fsync for each file and folder (see
+// bench/bench_copier.sh). A failure is asked as a failed write is.
+bool Copie::Synchroniser() {
+  for (const auto& [dossier, natif] : dossiersEcrits) {
+    const auto fait = AvecReessai(etat, utilisateur, [&] {
+      try {
+        SynchroniserNatif(natif);
+      } catch (const ErreurES& erreur) {
+        LeverNomme(erreur, dossier);
+      }
+    });
+    if (!fait) return false;
+  }
+  return true;
+}
 
 IssueMorceau Copie::CopierMorceau(const MorceauAnalyse& morceau) {
   const DestinationMorceau destination =
@@ -118,6 +143,11 @@ IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorc
     switch (issue) {
       case IssueCopie::Copiee:
         octetsFinis += copies;
+        if (struct stat etatDossier {}; ::stat(QFile::encodeName(dossierNatif).constData(), &etatDossier) == 0 &&
+                                       !systemesEcrits.contains(etatDossier.st_dev)) {
+          systemesEcrits << etatDossier.st_dev;
+          dossiersEcrits.append({destination.Dossier, dossierNatif});
+        }
         if (receveur) receveur->MorceauCopie(morceau, JoindreChemin(destination.Dossier, etat.NomFichierCopie));
         return IssueMorceau::Copie;
       case IssueCopie::Arretee: return IssueMorceau::Abandonne;
@@ -129,7 +159,12 @@ IssueMorceau Copie::Essayer(const MorceauAnalyse& morceau, const DestinationMorc
 }
 
 Copie::ChoixNom Copie::ChoisirNom(const QString& dossierNatif, bool pris) {
-  const auto prisMaintenant = [&] { return NomNatifPris(JoindreNatif(dossierNatif, etat.NomFichierCopie)); };
+  // The empty placeholder a killed copy of this track left is not a taken name: the copy
+  // takes it over.
+  const auto prisMaintenant = [&] {
+    const QString chemin = JoindreNatif(dossierNatif, etat.NomFichierCopie);
+    return NomNatifPris(chemin) && !PlaceLaisseeParCopie(chemin);
+  };
   const int longueurMax = LongueurNomMaxNative(dossierNatif);
   for (pris = pris || prisMaintenant(); pris; pris = prisMaintenant()) {
     const QString propose = NomPropose(etat.NomFichierCopie, longueurMax);
@@ -257,6 +292,10 @@ ResultatCopieCD CopierCD(Etat& etat, Utilisateur& utilisateur, const QList<Morce
       case IssueMorceau::Saute: break;
     }
     if (etat.Abandon == 1) return {FinCopie::Abandonnee, {}};
+  }
+  if (!copie.Synchroniser()) {
+    etat.Abandon = 1;
+    return {FinCopie::Abandonnee, {}};
   }
   return {FinCopie::Terminee, ResumeFinCopie(etat)};
 }

@@ -493,6 +493,35 @@ class TestCopieCD : public QObject {
     if (dansLeFichier) QVERIFY(utilisateur.Pourcentages.last() < 100);
   }
 
+  // The system shim is preloaded by ctest; its failing flush stands for a medium that fails.
+  void aFailedFlushIsAskedBeforeTheSummary_data() {
+    QTest::addColumn<bool>("reessayer");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("retry once the device answers") << true;
+  }
+  void aFailedFlushIsAskedBeforeTheSummary() {
+    QFETCH(bool, reessayer);
+    if (!qEnvironmentVariable("LD_PRELOAD").contains("cale_systeme")) QSKIP("the system shim is not preloaded");
+    Banc banc;
+    const QList<MorceauAnalyse> coches{banc.Piste("Album\\a.mp3"), banc.Piste("Album\\b.mp3")};
+    banc.Cocher(coches, 2);
+    UtilisateurCopie utilisateur;
+    utilisateur.Erreurs << reessayer;
+    utilisateur.AvantErreur = [&](const QString&) {
+      // The files are whole under their names; only their flush failed.
+      QCOMPARE(Arbre(banc.Musique()), QStringList({"Album/a.mp3 = D:\\Album\\a.mp3", "Album/b.mp3 = D:\\Album\\b.mp3"}));
+      if (reessayer) qunsetenv("CALE_SYNCHRO_EIO");
+    };
+    qputenv("CALE_SYNCHRO_EIO", "1");
+    const ResultatCopieCD resultat = CopierCD(banc.etat, utilisateur, coches);
+    qunsetenv("CALE_SYNCHRO_EIO");
+    QCOMPARE(utilisateur.Demandes,
+             QStringList{"Erreur ! | Erreur d'entrée/sortie sur le périphérique\nE:\\Musique\\Album"});
+    QCOMPARE(resultat.Fin, reessayer ? FinCopie::Terminee : FinCopie::Abandonnee);
+    QCOMPARE(resultat.Resume.startsWith("Copie terminée."), reessayer);
+    QCOMPARE(banc.etat.Abandon.load(), reessayer ? 0 : 1);
+  }
+
   void aFullDiskIsAskedAndLeavesWholeFiles_data() {
     QTest::addColumn<bool>("reessayer");
     QTest::newRow("cancel") << false;

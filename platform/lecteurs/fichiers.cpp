@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,9 +77,16 @@ class FichierCree {
     descripteur.reset();
   }
   void Garder() { garde = true; }
+  // The lock lives on a second descriptor of the same opening, so that it outlasts Fermer
+  // until the file has its final name.
+  bool Verrouiller() {
+    verrou = std::make_unique<Descripteur>(::dup(Fd()));
+    return verrou->Fd() >= 0 && ::flock(verrou->Fd(), LOCK_EX) == 0;
+  }
 
  private:
   QByteArray chemin;
+  std::unique_ptr<Descripteur> verrou;
   std::optional<Descripteur> descripteur;
   bool garde = false;
 };
@@ -152,18 +161,58 @@ void GarderDate(int fd, const struct stat& source) {
   ::futimens(fd, dates);
 }
 
-// ".x.mp3.partiel-Ab3dE9" beside the destination, the track's name shortened if the whole
-// would be too long for the file system.
-QByteArray CheminTemporaire(const QString& destination) {
+// ".x.mp3.partiel-" beside the destination, the track's name shortened if the whole (with the
+// six characters that follow) would be too long for the file system.
+QByteArray DebutTemporaire(const QString& destination) {
   const int barre = destination.lastIndexOf(QLatin1Char('/'));
-  const QString dossier = destination.left(barre + 1);
   QString nom = destination.mid(barre + 1);
+  auto debut = [&] { return QFile::encodeName(QLatin1Char('.') + nom + MarquePartiel); };
+  while (!nom.isEmpty() && debut().size() + 6 > LongueurNomMax) nom.chop(1);
+  return debut();
+}
+
+QByteArray DossierDe(const QString& destination) {
+  return QFile::encodeName(destination.left(destination.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+// ".x.mp3.partiel-Ab3dE9".
+QByteArray CheminTemporaire(const QString& destination) {
   static const char chiffres[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  QString suffixe;
-  for (int i = 0; i < 6; ++i) suffixe += QLatin1Char(chiffres[QRandomGenerator::global()->bounded(62)]);
-  auto nomTemporaire = [&] { return QFile::encodeName(QLatin1Char('.') + nom + MarquePartiel + suffixe); };
-  while (!nom.isEmpty() && nomTemporaire().size() > LongueurNomMax) nom.chop(1);
-  return QFile::encodeName(dossier) + nomTemporaire();
+  QByteArray suffixe;
+  for (int i = 0; i < 6; ++i) suffixe += chiffres[QRandomGenerator::global()->bounded(62)];
+  return DossierDe(destination) + DebutTemporaire(destination) + suffixe;
+}
+
+// The partial files of this track in its folder whose owner is gone (no lock held on them).
+// Each is handed to `action` while this process holds its lock, so no other copy takes it.
+template <class Action>
+void PourChaquePartielAbandonne(const QString& destination, Action action) {
+  const QByteArray dossier = DossierDe(destination);
+  const QByteArray debut = DebutTemporaire(destination);
+  DIR* flux = ::opendir(dossier.isEmpty() ? "." : dossier.constData());
+  if (!flux) return;
+  while (const dirent* entree = ::readdir(flux)) {
+    const QByteArray nom(entree->d_name);
+    if (!nom.startsWith(debut) || nom.size() != debut.size() + 6) continue;
+    const QByteArray chemin = dossier + nom;
+    const Descripteur fichier(::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat etat {};
+    if (fichier.Fd() < 0 || ::fstat(fichier.Fd(), &etat) != 0 || !S_ISREG(etat.st_mode)) continue;
+    if (::flock(fichier.Fd(), LOCK_EX | LOCK_NB) != 0) continue;
+    action(chemin, etat);
+  }
+  ::closedir(flux);
+}
+
+// Whether the name holds the empty placeholder a killed copy of this track left (see
+// CopierFichierNatif): an empty file beside a partial file of the track whose owner is gone.
+bool PlaceAbandonnee(const QString& destination) {
+  struct stat etat {};
+  if (::lstat(QFile::encodeName(destination).constData(), &etat) != 0 || !S_ISREG(etat.st_mode) || etat.st_size != 0)
+    return false;
+  bool trouve = false;
+  PourChaquePartielAbandonne(destination, [&](const QByteArray&, const struct stat&) { trouve = true; });
+  return trouve;
 }
 
 // Why the destination's folder is missing: the nearest folder there may refuse new entries
@@ -181,37 +230,48 @@ int NumeroDossierAbsent(const QString& destination) {
   }
 }
 
+// The temporary file, locked for as long as this process lives so that no other copy
+// clears it. Between its creation and its lock another copy may clear it: the lock is then
+// held on a name that is gone, which the check of the name against the descriptor shows.
 std::unique_ptr<FichierCree> CreerTemporaire(const QString& destination) {
   for (int essai = 0;; ++essai) {
     const QByteArray chemin = CheminTemporaire(destination);
     // 0666 less the umask: the permissions any new file of the user gets.
     const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_unique<FichierCree>(chemin, fd);
+    if (fd >= 0) {
+      auto fichier = std::make_unique<FichierCree>(chemin, fd);
+      struct stat parNom {}, parDescripteur {};
+      // A file system without locks still copies; only its stale partial files stay.
+      if (!fichier->Verrouiller() && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
+        LeverErreurSysteme(errno, destination);
+      if (::stat(chemin.constData(), &parNom) == 0 && ::fstat(fd, &parDescripteur) == 0 &&
+          parNom.st_ino == parDescripteur.st_ino && parNom.st_dev == parDescripteur.st_dev)
+        return fichier;
+      fichier->Garder();  // the name is another's now, or nobody's
+      continue;
+    }
     if (errno == EEXIST && essai < 100) continue;
     LeverErreurES(errno == ENOENT ? NumeroDossierAbsent(destination) : NumeroErreurSysteme(errno), destination);
   }
 }
 
-// The last way to claim the name: the name made exclusively and the whole file written into
-// it from the temporary copy. Until it is complete it is removed on any failure.
-// Every failure here is the destination's.
-IssueCopie EcrireDirectement(const FichierCree& temporaire, const QString& destination, const struct stat& source,
-                             const SuiviCopie& suivi, qint64 taille) {
+// The last way to claim the name, for file systems that neither rename without replacing nor
+// link (SMB shares, many FUSE systems): an empty placeholder created exclusively under the
+// name, then the whole temporary file renamed over it. The track's name never holds a part of
+// the data; a kill between the two calls leaves the empty placeholder beside the stale
+// partial file, which the next copy of the track recognises and replaces.
+IssueCopie Reserver(FichierCree& temporaire, const QString& destination) {
   const QByteArray final = QFile::encodeName(destination);
   const int fd = ::open(final.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return IssueCopie::NomPris;
     LeverErreurSysteme(errno, destination);
   }
-  FichierCree copie(final, fd);
-  const Descripteur lecture(::open(temporaire.Chemin().constData(), O_RDONLY | O_CLOEXEC));
-  if (lecture.Fd() < 0) LeverErreurSysteme(errno, destination);
-  // The bytes were counted once already: only a stop is passed on.
-  const auto arret = [&](qint64) { return !suivi || suivi(taille); };
-  if (!Remplir(lecture.Fd(), copie.Fd(), true, arret, destination, destination)) return IssueCopie::Arretee;
-  GarderDate(copie.Fd(), source);
-  copie.Fermer(destination);
-  copie.Garder();
+  FichierCree place(final, fd);
+  place.Fermer(destination);
+  if (::rename(temporaire.Chemin().constData(), final.constData()) != 0) LeverErreurSysteme(errno, destination);
+  place.Garder();
+  temporaire.Garder();
   return IssueCopie::Copiee;
 }
 
@@ -246,19 +306,30 @@ IssueCopie CopierFichierNatif(const QString& source, const QString& destination,
   if (::fstat(entree.Fd(), &etatSource) != 0) LeverErreurSysteme(errno, source);
   if (!S_ISREG(etatSource.st_mode)) LeverErreurES(ErreurAccesChemin, source);
 
+  // A placeholder a killed copy of this track left is taken over; then the partial files no
+  // copy owns any more go.
+  const bool placeAbandonnee = PlaceAbandonnee(destination);
+  PourChaquePartielAbandonne(destination, [](const QByteArray& chemin, const struct stat&) {
+    ::unlink(chemin.constData());
+  });
+
   const auto temporaire = CreerTemporaire(destination);
-  qint64 taille = 0;
-  const auto compter = [&](qint64 fait) {
-    taille = fait;
-    return !suivi || suivi(fait);
-  };
+  const auto compter = [&](qint64 fait) { return !suivi || suivi(fait); };
   if (!Remplir(entree.Fd(), temporaire->Fd(), options.CopieParLeNoyau, compter, source, destination))
     return IssueCopie::Arretee;
   GarderDate(temporaire->Fd(), etatSource);
   temporaire->Fermer(destination);
+  const QByteArray final = QFile::encodeName(destination);
+  if (placeAbandonnee) {
+    struct stat etat {};
+    if (::lstat(final.constData(), &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == 0) {
+      if (::rename(temporaire->Chemin().constData(), final.constData()) != 0) LeverErreurSysteme(errno, destination);
+      temporaire->Garder();
+      return IssueCopie::Copiee;
+    }
+  }
 
   // Claimed without ever replacing: an entry of that name made meanwhile stays as it was.
-  const QByteArray final = QFile::encodeName(destination);
   if (options.PremiereManiere <= ManiereReclamer::RenommerSansRemplacer) {
     if (::renameat2(AT_FDCWD, temporaire->Chemin().constData(), AT_FDCWD, final.constData(), RENAME_NOREPLACE) == 0) {
       temporaire->Garder();
@@ -273,5 +344,13 @@ IssueCopie CopierFichierNatif(const QString& source, const QString& destination,
     if (errno == EEXIST) return IssueCopie::NomPris;
     if (!LienRefuse(errno)) LeverErreurSysteme(errno, destination);
   }
-  return EcrireDirectement(*temporaire, destination, etatSource, suivi, taille);
+  return Reserver(*temporaire, destination);
+}
+
+bool PlaceLaisseeParCopie(const QString& chemin) { return PlaceAbandonnee(chemin); }
+
+void SynchroniserNatif(const QString& dossier) {
+  const Descripteur fichier(::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fichier.Fd() < 0) LeverErreurSysteme(errno, dossier);
+  if (::syncfs(fichier.Fd()) != 0) LeverErreurSysteme(errno, dossier);
 }

@@ -31,9 +31,11 @@ enum class IssueCopie {
 };
 
 // How the final name is claimed, in the order tried: a rename that refuses to replace, a
-// hard link, then the name created exclusively and written. Tests start further down the
-// list to reach the ways a file system may need.
-enum class ManiereReclamer { RenommerSansRemplacer, Lier, EcrireDirectement };
+// hard link, then an empty placeholder created exclusively under the name and the whole
+// temporary file renamed over it (a kill between the two leaves only the empty placeholder,
+// which the next copy of the track takes over). Tests start further down the list to reach
+// the ways a file system may need.
+enum class ManiereReclamer { RenommerSansRemplacer, Lier, Reserver };
 
 struct OptionsCopie {
   ManiereReclamer PremiereManiere = ManiereReclamer::RenommerSansRemplacer;
@@ -43,11 +45,22 @@ struct OptionsCopie {
 // Copies the file `source` to the new name `destination`, keeping the source's modification
 // time; the copy gets the default permissions. The data goes into a hidden temporary file
 // beside the destination (".x.mp3.partiel-XXXXXX"), which takes the final name once written
-// and closed; a failure or a stop removes it. Throws ErreurES (53 source missing, 61 disk
+// and closed; a failure or a stop removes it. The temporary file is locked (flock) while its
+// copy runs; before writing, the copy removes the track's partial files no copy holds any
+// more, and never one whose lock is held. Throws ErreurES (53 source missing, 61 disk
 // full, 70 permission denied or read-only medium, 57 device error, 76 folder missing...)
 // whose Chemin is `source` or `destination`, the side that failed.
 IssueCopie CopierFichierNatif(const QString& source, const QString& destination, const SuiviCopie& suivi = {},
                               const OptionsCopie& options = {});
+
+// True when `chemin` is the empty placeholder a killed copy of this track left (an empty file
+// beside one of the track's partial files that no copy holds): a copy may take it over.
+bool PlaceLaisseeParCopie(const QString& chemin);
+
+// Writes to the disk what the system still holds for the file system of `dossier` (syncfs),
+// so that a copy reported finished survives a medium pulled out. Throws ErreurES (57 when the
+// device fails) whose Chemin is `dossier`.
+void SynchroniserNatif(const QString& dossier);
 
 // The part of a temporary file's name that marks an unfinished copy.
 inline const QString MarquePartiel = QStringLiteral(".partiel-");

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,7 +132,7 @@ class TestFichiersNatifs : public QObject {
       QTest::newRow(nom + ", kernel copy, renamed") << taille << true << ManiereReclamer::RenommerSansRemplacer;
       QTest::newRow(nom + ", reads and writes, renamed") << taille << false << ManiereReclamer::RenommerSansRemplacer;
       QTest::newRow(nom + ", linked") << taille << true << ManiereReclamer::Lier;
-      QTest::newRow(nom + ", written directly") << taille << true << ManiereReclamer::EcrireDirectement;
+      QTest::newRow(nom + ", written directly") << taille << true << ManiereReclamer::Reserver;
     }
   }
   void copyIsWholeWithItsDate() {
@@ -198,7 +200,7 @@ class TestFichiersNatifs : public QObject {
                                                             {"a link to a file", Occupant::LienVersFichier}};
     const QList<std::pair<const char*, ManiereReclamer>> manieres{{"renamed", ManiereReclamer::RenommerSansRemplacer},
                                                                   {"linked", ManiereReclamer::Lier},
-                                                                  {"written", ManiereReclamer::EcrireDirectement}};
+                                                                  {"written", ManiereReclamer::Reserver}};
     for (const auto& [nomOccupant, occupant] : occupants)
       for (const auto& [nomManiere, maniere] : manieres)
         QTest::addRow("%s, %s", nomOccupant, nomManiere) << int(occupant) << maniere;
@@ -217,10 +219,28 @@ class TestFichiersNatifs : public QObject {
     QCOMPARE(EntreesDossier(dest), QStringList{"x.mp3"});
   }
 
+  // Partial files beside the track: those of its name whose owner is gone are cleared; one held
+  // by a live copy (its lock), another track's, or a folder of that shape, stay.
+  void onlyTheTracksStalePartialFilesAreCleared() {
+    DossierProgramme dossier;
+    const QString source = dossier.CreerFichier("cd/x.mp3", OctetsVaries(100 * 1024, 1));
+    const QString dest = dossier.CreerDossier("dest");
+    for (const char* nom : {".x.mp3.partiel-Abcde1", ".x.mp3.partiel-Abcde2", ".y.mp3.partiel-Abcde3",
+                            ".x.mp3.partiel-trop-long"})
+      EcrireFichier(dest + "/" + nom, "reste");
+    dossier.CreerDossier("dest/.x.mp3.partiel-Abcde4");
+    const int tenu = ::open(QFile::encodeName(dest + "/.x.mp3.partiel-Abcde2").constData(), O_RDONLY);
+    QVERIFY(tenu >= 0 && ::flock(tenu, LOCK_EX) == 0);
+    QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3"), IssueCopie::Copiee);
+    ::close(tenu);
+    QCOMPARE(EntreesDossier(dest), QStringList({".x.mp3.partiel-Abcde2", ".x.mp3.partiel-Abcde4",
+                                                ".x.mp3.partiel-trop-long", ".y.mp3.partiel-Abcde3", "x.mp3"}));
+  }
+
   void aStopLeavesNothing_data() {
     QTest::addColumn<ManiereReclamer>("maniere");
     QTest::newRow("while the temporary file is written") << ManiereReclamer::RenommerSansRemplacer;
-    QTest::newRow("while the final name is written") << ManiereReclamer::EcrireDirectement;
+    QTest::newRow("while the temporary file is written, placeholder way") << ManiereReclamer::Reserver;
   }
   void aStopLeavesNothing() {
     QFETCH(ManiereReclamer, maniere);
@@ -228,14 +248,8 @@ class TestFichiersNatifs : public QObject {
     const qint64 taille = 6 * 1024 * 1024;
     const QString source = dossier.CreerFichier("cd/x.mp3", OctetsVaries(taille, 1));
     const QString dest = dossier.CreerDossier("dest");
-    // Stopped in the middle of the temporary file, or once the final name is being written
-    // (its pieces report the bytes already counted).
-    int complets = 0;
-    const auto suivi = [&](qint64 fait) {
-      if (maniere != ManiereReclamer::EcrireDirectement) return fait < taille / 3;
-      if (fait == taille) ++complets;
-      return complets < 2;
-    };
+    // Stopped in the middle of the temporary file: the final name is never written into.
+    const auto suivi = [&](qint64 fait) { return fait < taille / 3; };
     QCOMPARE(CopierFichierNatif(source, dest + "/x.mp3", suivi, {maniere, true}), IssueCopie::Arretee);
     QCOMPARE(EntreesDossier(dest), QStringList{});
   }
