@@ -57,10 +57,12 @@ void Occuper(Occupant occupant, const QString& chemin, const QString& ailleurs) 
       QFile::setPermissions(chemin, {});
       break;
     case Occupant::Dossier: EcrireFichier(chemin + "/dedans.txt", "dedans"); break;
-    case Occupant::LienCasse: ::symlink(QFile::encodeName(ailleurs + "/absent.mp3").constData(), natif.constData()); break;
+    case Occupant::LienCasse:
+      QVERIFY(::symlink(QFile::encodeName(ailleurs + "/absent.mp3").constData(), natif.constData()) == 0);
+      break;
     case Occupant::LienVersFichier:
       EcrireFichier(ailleurs + "/cible.mp3", "cible");
-      ::symlink(QFile::encodeName(ailleurs + "/cible.mp3").constData(), natif.constData());
+      QVERIFY(::symlink(QFile::encodeName(ailleurs + "/cible.mp3").constData(), natif.constData()) == 0);
       break;
   }
 }
