@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/erreurcatalogue.h"
+#include "core/proprietesaudio.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/comparaison.h"
@@ -161,7 +162,7 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
     }
     if (existe) VerifierChamps(base, cheminNatif);
     PasserEnWal(base);
-    if (existe && IndexComplets(base) && ordre == VersionOrdreCatalogue) return;
+    if (existe && IndexComplets(base) && ordre == VersionOrdreCatalogue && TableProprietesExiste(base)) return;
     // Two programs may make the same new catalogue at once: the table and its indexes come
     // in one write, and whoever comes second finds them there. A catalogue sorted by an
     // older order is sorted anew in the same write.
@@ -173,6 +174,7 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
     if (existeSousVerrou) VerifierChamps(base, cheminNatif);
     base.Executer(SchemaListdonnees);
     base.Executer(IndexListdonnees);
+    CreerTableProprietes(base);
     if (existeSousVerrou && OrdreDuFichier(base) < VersionOrdreCatalogue) Reindexer(base, utilisateur);
     base.Executer(QStringLiteral("PRAGMA user_version = %1").arg(VersionOrdreCatalogue).toUtf8().constData());
     transaction.Valider();

@@ -18,12 +18,13 @@ struct LecteurOctets::Fichier {
   ~Fichier() {
     if (descripteur >= 0) ::close(descripteur);
   }
-  bool Ouvrir(const QString& chemin, qint64& taille) {
+  bool Ouvrir(const QString& chemin, qint64& taille, qint64& modification) {
     descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
     if (descripteur < 0) return false;
     struct stat etat {};
     if (::fstat(descripteur, &etat) != 0 || S_ISDIR(etat.st_mode)) return false;
     taille = etat.st_size;
+    modification = qint64(etat.st_mtim.tv_sec) * 1000000000 + etat.st_mtim.tv_nsec;
     return true;
   }
   bool Lire(char* octets, qint64 nombre, qint64 position) {
@@ -39,10 +40,11 @@ struct LecteurOctets::Fichier {
   }
 #else
   QFile fichier;
-  bool Ouvrir(const QString& chemin, qint64& taille) {
+  bool Ouvrir(const QString& chemin, qint64& taille, qint64& modification) {
     fichier.setFileName(chemin);
     if (!fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     taille = fichier.size();
+    modification = fichier.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() * 1000000;
     return true;
   }
   bool Lire(char* octets, qint64 nombre, qint64 position) {
@@ -57,7 +59,7 @@ LecteurOctets::~LecteurOctets() = default;
 std::unique_ptr<LecteurOctets> LecteurOctets::Ouvrir(const QString& cheminNatif) {
   std::unique_ptr<LecteurOctets> lecteur(new LecteurOctets());
   lecteur->fichier = std::make_unique<Fichier>();
-  if (!lecteur->fichier->Ouvrir(cheminNatif, lecteur->taille)) return nullptr;
+  if (!lecteur->fichier->Ouvrir(cheminNatif, lecteur->taille, lecteur->modification)) return nullptr;
   const qint64 tete = std::min(TailleTete, lecteur->taille);
   lecteur->tete.resize(tete);
   if (!lecteur->fichier->Lire(lecteur->tete.data(), tete, 0)) throw ErreurLecture();

@@ -25,6 +25,9 @@ class LecteurOctets {
   ~LecteurOctets();
 
   qint64 Taille() const { return taille; }
+  // The file's modification time as the opening found it, in nanoseconds since 1970; -1 for
+  // a memory view.
+  qint64 Modification() const { return modification; }
   // Up to `nombre` bytes from `position` (fewer near the end); throws ErreurLecture.
   QByteArray Lire(qint64 position, qint64 nombre);
   // The byte at `position`, or nothing past the end.
@@ -41,6 +44,7 @@ class LecteurOctets {
   std::unique_ptr<Fichier> fichier;  // none for a view over memory
   QByteArray tete;                   // the first bytes, or every byte of a memory view
   qint64 taille = 0;
+  qint64 modification = -1;
   QByteArray fenetre;                // the last 4 KiB read elsewhere: frame headers often follow
   qint64 debutFenetre = -1;
 };

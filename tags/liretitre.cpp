@@ -81,15 +81,20 @@ TitreEtTaille LireTitre(const QString& chemin, const QString& cheminNatif) {
     const std::unique_ptr<LecteurOctets> fichier = LecteurOctets::Ouvrir(cheminNatif);
     if (!fichier) return resultat;
     resultat.TailleLue = fichier->Taille();
+    resultat.ModificationLue = fichier->Modification();
     Lecture lecture{*fichier, chemin};
     const Choix choix = ChoisirFormat(chemin);
     if (!choix.Trouve) {
       lecture.LongueurExtension = LongueurAutreExtension(chemin);
       resultat.TitreLu = TitreDuFichier(lecture);
+      // An added extension may still name a container whose sound is known (".M4A").
+      const qsizetype point = chemin.lastIndexOf(QLatin1Char('.'));
+      if (point >= 0) resultat.Proprietes = LireProprietes(*fichier, chemin.mid(point).toUpper());
       return resultat;
     }
     lecture.LongueurExtension = int(choix.Extension.size());
     resultat.TitreLu = choix.Trouve->Lecteur(lecture, choix.Extension);
+    if (resultat.TitreLu != TitreErreur) resultat.Proprietes = LireProprietes(*fichier, choix.Extension);
   } catch (const std::exception&) {
     // ErreurLecture above all: a failed read, the file is not catalogued.
     resultat.TitreLu = TitreErreur;

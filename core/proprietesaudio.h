@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+#include "tags/proprietes.h"
+
+class BaseSqlite;
+
+// The sound properties and modification time of each row live beside Listdonnees, in a table
+// of their own, so that the rows and indexes older catalogues and other tools read stay as
+// they are. A row is found by its CD name and stored path, compared byte for byte: a rowid
+// would not survive VACUUM. Triggers of plain SQL take a row's properties along when any
+// tool deletes the row or changes its CD name or path.
+inline const QString TableProprietes = QStringLiteral("ProprietesAudio");
+
+// Creates the table and its triggers when missing, within the caller's write; no index of
+// Listdonnees is touched.
+void CreerTableProprietes(BaseSqlite& base);
+// Whether the catalogue has it: a catalogue opened read only may not.
+bool TableProprietesExiste(BaseSqlite& base);
+
+// What the side table holds of one row.
+struct ProprietesStockees {
+  qint64 Taille = -1;        // the file's size when it was read
+  qint64 Modification = -1;  // its modification time then, nanoseconds since 1970
+  ProprietesAudio Audio;
+};
+
+// The row's properties; unknown values, and Taille and Modification at -1, when the table or
+// the row is missing. Throws ErreurSqlite.
+ProprietesStockees ProprietesDuMorceau(BaseSqlite& base, const QString& compilation, const QString& fichier);
