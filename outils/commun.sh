@@ -3,6 +3,8 @@ set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 paquets=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 desktop-file-utils lintian appstream devscripts
   libxcb1-dev xvfb xauth openbox x11-utils)
+# The encoders and players the tests make and play their sound files with.
+paquets_tests=(ffmpeg lame flac vorbis-tools opus-tools wavpack musepack-tools mpv python3)
 
 installer_paquets() {
   local manquants=()
