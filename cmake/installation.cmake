@@ -25,6 +25,9 @@ add_custom_target(tunevault_icone ALL DEPENDS ${tunevault_icones})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tunevault Audio <tunevault@pelicorn.example>")
 set(CPACK_DEBIAN_PACKAGE_VERSION ${TUNEVAULT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The changelog wants the release's date as RFC 2822 ("Sun, 03 Jan 2027 10:00:00 +0000").
+execute_process(COMMAND date -u -R -d "${TUNEVAULT_DATE_VERSION} 10:00 UTC"
+  OUTPUT_VARIABLE TUNEVAULT_DATE_CHANGELOG OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian.in
   ${tunevault_paquet}/doc/changelog.Debian @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/${tunevault_id}.metainfo.xml
@@ -57,9 +60,14 @@ if(TARGET tunevault_sqlite)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
   DESTINATION share/lintian/overrides RENAME tunevault)
+# The shipped help and web shortcut, which the launcher copies into each user's directory.
+# Not share/tunevault: under the prefix ~/.local that is the user's own directory.
 install(FILES ${CMAKE_SOURCE_DIR}/data/Tunevault.rtf ${CMAKE_SOURCE_DIR}/data/Pelicorn.url
-  DESTINATION share/tunevault)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${tunevault_id}.desktop DESTINATION share/applications)
+  DESTINATION share/tunevault-modeles)
+install(CODE "set(tunevault_modele_entree \"${CMAKE_SOURCE_DIR}/packaging/${tunevault_id}.desktop.in\")
+  set(tunevault_nom_entree ${tunevault_id}.desktop)
+  set(tunevault_construction \"${tunevault_paquet}/entree-menu\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/entreemenu.cmake)
 install(FILES ${tunevault_paquet}/${tunevault_id}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tunevault.svg
   DESTINATION share/icons/hicolor/scalable/apps)

@@ -38,6 +38,18 @@ struct LecteurOctets::Fichier {
     }
     return true;
   }
+  // The head is read into a buffer whose size the compiler sees, so the fortified libc checks
+  // every read of it against that size.
+  template <size_t Taille>
+  bool LireTete(char (&octets)[Taille], qint64 nombre) {
+    if (nombre > qint64(Taille)) return false;
+    const ssize_t lus = ::pread(descripteur, octets, static_cast<size_t>(nombre), 0);
+    if (lus == nombre) return true;
+    // Interrupted, or a short read (a pipe-like or network file): the rest goes as any read.
+    const qint64 faits = lus > 0 ? lus : 0;
+    if (lus < 0 && errno != EINTR) return false;
+    return Lire(octets + faits, nombre - faits, faits);
+  }
 #else
   QFile fichier;
   bool Ouvrir(const QString& chemin, qint64& taille, qint64& modification) {
@@ -50,6 +62,10 @@ struct LecteurOctets::Fichier {
   bool Lire(char* octets, qint64 nombre, qint64 position) {
     return fichier.seek(position) && fichier.read(octets, nombre) == nombre;
   }
+  template <size_t Taille>
+  bool LireTete(char (&octets)[Taille], qint64 nombre) {
+    return nombre <= qint64(Taille) && Lire(octets, nombre, 0);
+  }
 #endif
 };
 
@@ -61,8 +77,9 @@ std::unique_ptr<LecteurOctets> LecteurOctets::Ouvrir(const QString& cheminNatif)
   lecteur->fichier = std::make_unique<Fichier>();
   if (!lecteur->fichier->Ouvrir(cheminNatif, lecteur->taille, lecteur->modification)) return nullptr;
   const qint64 tete = std::min(TailleTete, lecteur->taille);
-  lecteur->tete.resize(tete);
-  if (!lecteur->fichier->Lire(lecteur->tete.data(), tete, 0)) throw ErreurLecture();
+  char octets[TailleTete];
+  if (!lecteur->fichier->LireTete(octets, tete)) throw ErreurLecture();
+  lecteur->tete = QByteArray(octets, tete);
   return lecteur;
 }
 

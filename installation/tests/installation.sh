@@ -20,8 +20,8 @@ DESTDIR="$racine" cmake --install "$construction" --prefix /usr >/dev/null
 attendus="usr/bin/tunevault
 usr/bin/tunevault-cli
 usr/bin/tunevault-lanceur
-usr/share/tunevault/Tunevault.rtf
-usr/share/tunevault/Pelicorn.url
+usr/share/tunevault-modeles/Tunevault.rtf
+usr/share/tunevault-modeles/Pelicorn.url
 usr/share/applications/example.pelicorn.tunevault.desktop
 usr/share/metainfo/example.pelicorn.tunevault.metainfo.xml
 usr/share/icons/hicolor/scalable/apps/tunevault.svg
@@ -48,7 +48,8 @@ for f in tunevault tunevault-cli tunevault-lanceur; do
 done
 entree="$racine/usr/share/applications/example.pelicorn.tunevault.desktop"
 desktop-file-validate "$entree" || echec "entrée de menu refusée"
-for ligne in "Exec=tunevault-lanceur" "Icon=tunevault" "StartupWMClass=tunevault"; do
+for ligne in "Exec=/usr/bin/tunevault-lanceur" "TryExec=/usr/bin/tunevault-lanceur" "Icon=tunevault" \
+  "StartupWMClass=tunevault"; do
   grep -qx "$ligne" "$entree" || echec "entrée de menu sans $ligne"
 done
 appstreamcli validate --no-net --pedantic "$racine/usr/share/metainfo/example.pelicorn.tunevault.metainfo.xml" \
@@ -94,26 +95,67 @@ done
   || echec "le lanceur n'a pas laissé la place au programme"
 [ "$(readlink -f /proc/$programme/cwd)" = "$(readlink -f "$dossier")" ] \
   || echec "le programme ne tourne pas dans $dossier"
-cmp -s "$dossier/Tunevault.rtf" "$racine/usr/share/tunevault/Tunevault.rtf" || echec "aide absente"
-cmp -s "$dossier/Pelicorn.url" "$racine/usr/share/tunevault/Pelicorn.url" || echec "raccourci absent"
+cmp -s "$dossier/Tunevault.rtf" "$racine/usr/share/tunevault-modeles/Tunevault.rtf" || echec "aide absente"
+cmp -s "$dossier/Pelicorn.url" "$racine/usr/share/tunevault-modeles/Pelicorn.url" || echec "raccourci absent"
 kill "$programme"
 wait "$programme" 2>/dev/null || true
 programme=
 
+# Starts the launcher given as arguments with HOME=$maison and no XDG_DATA_HOME, waits until
+# the program replaced it (the copies happen before the exec: the directory is final then),
+# and stops it.
+demarrer() {
+  (cd "$tmp" && HOME="$maison" exec env -u XDG_DATA_HOME PATH=/usr/bin:/bin "$@") >/dev/null 2>&1 &
+  programme=$!
+  n=0
+  until [ "$(readlink -f /proc/$programme/exe 2>/dev/null)" = "$(readlink -f "$(dirname "$1")/tunevault")" ]; do
+    kill -0 "$programme" 2>/dev/null || echec "le lanceur $1 s'est arrêté"
+    n=$((n + 1)); [ "$n" -lt 600 ] || echec "le lanceur $1 n'a pas lancé le programme"
+    sleep 0.1
+  done
+  [ "$(readlink -f /proc/$programme/cwd)" = "$(readlink -f "$dossier")" ] || echec "le programme ne tourne pas dans $dossier"
+  kill "$programme"; wait "$programme" 2>/dev/null || true; programme=
+}
+
 # A second start keeps the user's own help file.
 echo "à moi" >"$dossier/Tunevault.rtf"
-HOME="$maison" XDG_DATA_HOME="$maison/.local/share" \
-  "$racine/usr/bin/tunevault-lanceur" >/dev/null 2>&1 &
-programme=$!
-# The copy happens before the exec: once the program runs, the directory is final.
-n=0
-until [ "$(readlink -f /proc/$programme/exe 2>/dev/null)" = "$(readlink -f "$racine/usr/bin/tunevault")" ]; do
-  kill -0 "$programme" 2>/dev/null || echec "second départ arrêté"
-  n=$((n + 1)); [ "$n" -lt 600 ] || echec "second départ"
-  sleep 0.1
-done
-kill "$programme"; wait "$programme" 2>/dev/null || true; programme=
+demarrer "$racine/usr/bin/tunevault-lanceur"
 [ "$(cat "$dossier/Tunevault.rtf")" = "à moi" ] || echec "l'aide de l'utilisateur a été remplacée"
+
+# The per-user install, in a home whose path holds a space, with ~/.local/bin out
+# of PATH: the menu entry names the launcher by its absolute path, quoted as desktop entries
+# quote, and that command starts the program in the user's directory.
+maison="$tmp/mai son"
+dossier="$maison/.local/share/tunevault"
+mkdir -p "$maison"
+HOME="$maison" cmake --install "$construction" --prefix "$maison/.local" >/dev/null
+entree="$maison/.local/share/applications/example.pelicorn.tunevault.desktop"
+desktop-file-validate "$entree" || echec "entrée de menu de ~/.local refusée"
+essai=$(sed -n 's/^TryExec=//p' "$entree" | sed 's/\\\\/\\/g')
+[ "$essai" = "$maison/.local/bin/tunevault-lanceur" ] && [ -x "$essai" ] || echec "TryExec : $essai"
+# The Exec value: the string's backslashes undone, "%%" made "%", then its quoting read as
+# the shell reads double quotes, which the desktop entry's quoting was made to match.
+commande=$(sed -n 's/^Exec=//p' "$entree" | sed 's/\\\\/\\/g; s/%%/%/g')
+eval "set -- $commande"
+[ $# -eq 1 ] && [ "$1" = "$maison/.local/bin/tunevault-lanceur" ] || echec "Exec : $commande"
+demarrer "$1"
+cmp -s "$dossier/Tunevault.rtf" "$maison/.local/share/tunevault-modeles/Tunevault.rtf" || echec "aide de ~/.local absente"
+# A second install leaves the user's changed help file alone.
+echo "à moi" >"$dossier/Tunevault.rtf"
+HOME="$maison" cmake --install "$construction" --prefix "$maison/.local" >/dev/null
+[ "$(cat "$dossier/Tunevault.rtf")" = "à moi" ] || echec "une seconde installation a remplacé l'aide de l'utilisateur"
+# An upgrade shipping another help: the launcher refreshes an unchanged copy, keeps a changed one.
+modele="$maison/.local/share/tunevault-modeles/Tunevault.rtf"
+cp "$modele" "$dossier/Tunevault.rtf"
+demarrer "$1"
+echo "{\\rtf1 nouvelle aide}" >"$modele"
+demarrer "$1"
+cmp -s "$dossier/Tunevault.rtf" "$modele" || echec "l'aide inchangée n'a pas été mise à jour"
+echo "à moi" >"$dossier/Tunevault.rtf"
+echo "{\\rtf1 aide suivante}" >"$modele"
+demarrer "$1"
+[ "$(cat "$dossier/Tunevault.rtf")" = "à moi" ] || echec "la mise à jour a remplacé l'aide changée par l'utilisateur"
+[ -z "$(find "$dossier" -name '*.nouveau.*')" ] || echec "copie à moitié faite laissée"
 
 # The Debian package: the same files, and its Depends names the runtime packages.
 paquets="$tmp/paquets"
@@ -142,13 +184,11 @@ lintian -E -I --pedantic --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 |
 cat "$tmp/lintian.log" >"$construction/lintian.log"
 ! grep -q "^[EW]:" "$tmp/lintian.log" || echec "lintian"
 
-# The packaged programs are PIE, stack protected, fully RELRO and bound now. Fortify Source
-# cannot show in them: no libc call of ours writes to a buffer whose size the compiler knows,
-# so none becomes a checked call; the compile lines carry the flag instead.
+# The packaged programs are PIE, stack protected, fortified, fully RELRO and bound now.
 dpkg-deb -x "$deb" "$tmp/extrait"
 for f in tunevault tunevault-cli; do
-  hardening-check --nofortify --nocfprotection "$tmp/extrait/usr/bin/$f" >"$tmp/durcissement.log" 2>&1 \
+  hardening-check --nocfprotection "$tmp/extrait/usr/bin/$f" >"$tmp/durcissement.log" 2>&1 \
     || { cat "$tmp/durcissement.log" >&2; echec "hardening-check $f"; }
-  grep -q -- "-D_FORTIFY_SOURCE=" "$construction/app/CMakeFiles/$f.dir/flags.make" || echec "$f sans _FORTIFY_SOURCE"
+  grep -q "Fortify Source functions: yes" "$tmp/durcissement.log" || { cat "$tmp/durcissement.log" >&2; echec "$f non fortifié"; }
 done
 echo "ok"
