@@ -102,8 +102,8 @@ wait "$programme" 2>/dev/null || true
 programme=
 
 # Starts the launcher given as arguments with HOME=$maison and no XDG_DATA_HOME, waits until
-# the program replaced it (the copies happen before the exec: the directory is final then),
-# and stops it.
+# the program replaced it (the copies happen before the exec: the directory is final then)
+# and has its catalogue, and stops it.
 demarrer() {
   (cd "$tmp" && HOME="$maison" exec env -u XDG_DATA_HOME PATH=/usr/bin:/bin "$@") >/dev/null 2>&1 &
   programme=$!
@@ -114,6 +114,12 @@ demarrer() {
     sleep 0.1
   done
   [ "$(readlink -f /proc/$programme/cwd)" = "$(readlink -f "$dossier")" ] || echec "le programme ne tourne pas dans $dossier"
+  # Its catalogue in that directory shows it is up and working there.
+  until [ -s "$dossier/Tunevault.mdb" ]; do
+    kill -0 "$programme" 2>/dev/null || echec "le programme lancé par $1 s'est arrêté"
+    n=$((n + 1)); [ "$n" -lt 600 ] || echec "pas de catalogue dans $dossier"
+    sleep 0.1
+  done
   kill "$programme"; wait "$programme" 2>/dev/null || true; programme=
 }
 
@@ -191,4 +197,10 @@ for f in tunevault tunevault-cli; do
     || { cat "$tmp/durcissement.log" >&2; echec "hardening-check $f"; }
   grep -q "Fortify Source functions: yes" "$tmp/durcissement.log" || { cat "$tmp/durcissement.log" >&2; echec "$f non fortifié"; }
 done
+# The package's own files, extracted, run as installed: the launcher seeds a fresh home.
+maison="$tmp/maison-paquet"
+dossier="$maison/.local/share/tunevault"
+mkdir -p "$maison"
+demarrer "$tmp/extrait/usr/bin/tunevault-lanceur"
+cmp -s "$dossier/Tunevault.rtf" "$tmp/extrait/usr/share/tunevault-modeles/Tunevault.rtf" || echec "aide du paquet absente"
 echo "ok"
