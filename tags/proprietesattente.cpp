@@ -1,7 +1,6 @@
 // Readers not written yet: each gives unknown values until its family's file replaces it.
 #include "tags/proprietesformats.h"
 
-ProprietesAudio ProprietesModule(LecteurOctets&, const QString&) { return {}; }
 ProprietesAudio ProprietesApe(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesWavPack(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesMusepack(LecteurOctets&) { return {}; }
