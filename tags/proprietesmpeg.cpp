@@ -69,10 +69,13 @@ struct Premiere {
 // The first header whose frame is followed by another header of the same stream (or by the
 // end of the file): a lone 0xFF in junk or a picture seldom passes both.
 std::optional<Premiere> TrouverPremiereTrame(LecteurOctets& fichier, qint64 debut) {
+  // Blocks a little shorter than the reader's window, so that the next frame's header and the
+  // first frame's Xing header are most often read with the block.
+  constexpr qint64 pas = LecteurOctets::TailleTete - 4;
   const qint64 fin = std::min(fichier.Taille(), debut + RechercheMax);
-  for (qint64 bloc = debut; bloc < fin; bloc += LecteurOctets::TailleTete) {
-    const QByteArray octets = fichier.Lire(bloc, LecteurOctets::TailleTete + 3);
-    const qint64 limite = std::min<qint64>(octets.size() - 3, std::min(LecteurOctets::TailleTete, fin - bloc));
+  for (qint64 bloc = debut; bloc < fin; bloc += pas) {
+    const QByteArray octets = fichier.Lire(bloc, pas + 3);
+    const qint64 limite = std::min<qint64>(octets.size() - 3, std::min(pas, fin - bloc));
     for (qint64 i = 0; i < limite; ++i) {
       if (uint8_t(octets[i]) != 0xFF) continue;
       const QByteArrayView entete = QByteArrayView(octets).sliced(i, 4);
@@ -132,10 +135,11 @@ ProprietesAudio ProprietesMpeg(LecteurOctets& fichier) {
       // No frame counted, or a count cut off: the length cannot be trusted.
       if (*trames == 0) return Proprietes({}, {}, t.FrequenceHz, t.Canaux);
       const auto duree = ProduitQuotient(*trames, quint64(t.Echantillons) * 1000, quint64(t.FrequenceHz));
-      const qint64 fin = FinDuSon(fichier, premiere->Position);
-      const std::optional<qint64> debit =
-          marque == "Info" ? std::optional<qint64>(t.DebitKbits)
-                           : DebitMoyen(octets && *octets ? *octets : quint64(fin - premiere->Position), duree);
+      std::optional<qint64> debit = t.DebitKbits;
+      if (marque == "Xing") {
+        const quint64 son = octets && *octets ? *octets : quint64(FinDuSon(fichier, premiere->Position) - premiere->Position);
+        debit = DebitMoyen(son, duree);
+      }
       return Proprietes(duree, debit, t.FrequenceHz, t.Canaux);
     }
     if (marque == "Xing" || (*drapeaux & 1)) return Proprietes({}, {}, t.FrequenceHz, t.Canaux);

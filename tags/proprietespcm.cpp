@@ -48,7 +48,7 @@ ProprietesAudio ProprietesWav(LecteurOctets& fichier) {
     if (m.Identifiant == "ds64") {
       // RF64: the real sizes, 64 bits each: the whole file, then the data chunk.
       const auto taille = NombreLe(fichier.Lire(m.Donnees + 8, 8), 0, 8);
-      if (taille && *taille <= quint64(fichier.Taille())) tailleRf64 = qint64(*taille);
+      if (taille) tailleRf64 = qint64(std::min(*taille, quint64(fichier.Taille())));
     } else if (m.Identifiant == "fmt ") {
       format = fichier.Lire(m.Donnees, std::min<qint64>(m.Taille, 40));
     } else if (m.Identifiant == "data") {

@@ -104,8 +104,10 @@ std::optional<FluxOgg> TrouverFlux(LecteurOctets& fichier) {
 // The granule position of the stream's last whole page, read backward from the end in blocks.
 std::optional<quint64> DernierGranule(LecteurOctets& fichier, quint32 serie) {
   const qint64 taille = fichier.Taille();
+  // Blocks whose read, with the header that may end past them, fits the reader's window.
+  constexpr qint64 pas = LecteurOctets::TailleTete - TailleEnteteOgg - 1;
   for (qint64 fin = taille; fin > 0 && taille - fin < RetourMaxOgg;) {
-    const qint64 debut = std::max<qint64>(0, fin - LecteurOctets::TailleTete);
+    const qint64 debut = std::max<qint64>(0, fin - pas);
     // A header starting in this block may end in the next one.
     const QByteArray octets = fichier.Lire(debut, fin - debut + TailleEnteteOgg);
     for (qsizetype i = octets.lastIndexOf("OggS", fin - debut - 1); i >= 0; i = i ? octets.lastIndexOf("OggS", i - 1) : -1) {
