@@ -102,8 +102,8 @@ class TestProprietes : public QObject {
   void initTestCase() {
     QVERIFY(dossier.isValid());
     for (const Source& s : Sources) QVERIFY(FabriquerSinus(Chemin(s.Nom), s.Secondes, s.Frequence, s.Canaux));
-    // A picture, so that a tag pushes the first frame beyond the file's head.
-    QVERIFY(LancerOutil("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120",
+    // A picture of some 75 KB, so that a tag pushes the first frame far beyond the file's head.
+    QVERIFY(LancerOutil("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "mandelbrot=size=320x240",
                                    "-frames:v", "1", Chemin("image.png")}));
   }
 
