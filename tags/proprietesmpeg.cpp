@@ -125,15 +125,17 @@ ProprietesAudio ProprietesMpeg(LecteurOctets& fichier) {
   const qsizetype xing = 4 + (t.Mpeg1 ? (t.Canaux == 1 ? 17 : 32) : (t.Canaux == 1 ? 9 : 17));
   const QByteArray marque = trame.mid(xing, 4);
   if (marque == "Xing" || marque == "Info") {
+    // A header cut off, a count of no frame, or a VBR header without a count: the first
+    // frame's bit rate would be a guess, so the length stays unknown.
+    const ProprietesAudio sansLongueur = Proprietes({}, {}, t.FrequenceHz, t.Canaux);
     const auto drapeaux = NombreBe(trame, xing + 4, 4);
-    if (!drapeaux) return {};
+    if (!drapeaux) return sansLongueur;
     qsizetype champ = xing + 8;
     std::optional<quint64> trames, octets;
     if (*drapeaux & 1) trames = NombreBe(trame, champ, 4), champ += 4;
     if (*drapeaux & 2) octets = NombreBe(trame, champ, 4);
     if (trames) {
-      // No frame counted, or a count cut off: the length cannot be trusted.
-      if (*trames == 0) return Proprietes({}, {}, t.FrequenceHz, t.Canaux);
+      if (*trames == 0) return sansLongueur;
       const auto duree = ProduitQuotient(*trames, quint64(t.Echantillons) * 1000, quint64(t.FrequenceHz));
       std::optional<qint64> debit = t.DebitKbits;
       if (marque == "Xing") {
@@ -142,7 +144,7 @@ ProprietesAudio ProprietesMpeg(LecteurOctets& fichier) {
       }
       return Proprietes(duree, debit, t.FrequenceHz, t.Canaux);
     }
-    if (marque == "Xing" || (*drapeaux & 1)) return Proprietes({}, {}, t.FrequenceHz, t.Canaux);
+    if (marque == "Xing" || (*drapeaux & 1)) return sansLongueur;
   } else if (trame.size() >= 36 + 18 && trame.sliced(36).startsWith("VBRI")) {
     const quint64 octets = *NombreBe(trame, 36 + 10, 4), trames = *NombreBe(trame, 36 + 14, 4);
     if (trames == 0) return Proprietes({}, {}, t.FrequenceHz, t.Canaux);
