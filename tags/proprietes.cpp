@@ -59,3 +59,9 @@ ProprietesAudio LireProprietes(LecteurOctets& fichier, const QString& extension)
   }
   return {};
 }
+
+QStringList ExtensionsProprietes() {
+  QStringList extensions;
+  for (const Format& format : Formats) extensions << format.Extension;
+  return extensions;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class LecteurOctets;
@@ -19,3 +20,6 @@ struct ProprietesAudio {
 // ".MP3"), read through the same byte view as its title, its first 4 KiB already there. An
 // extension without a reader, a read failure or a damaged header give unknown values.
 ProprietesAudio LireProprietes(LecteurOctets& fichier, const QString& extension);
+
+// The extensions LireProprietes has a reader for, upper case with their dot.
+QStringList ExtensionsProprietes();

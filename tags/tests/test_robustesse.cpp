@@ -1,7 +1,7 @@
 // Every reader under AddressSanitizer and UBSan: each valid fixture, every truncation of it,
 // every tail of it, mutated copies, random bytes under every extension and hostile lengths.
-// Every run must end with a title or "@//erreur"; a sanitizer report aborts the run and the
-// death callback names the case.
+// Every run must end with a title or "@//erreur", and the same bytes go through every
+// properties' reader; a sanitizer report aborts the run and the death callback names the case.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,7 +12,9 @@
 #include <cstring>
 #include <random>
 
+#include "tags/lecteuroctets.h"
 #include "tags/liretitre.h"
+#include "tags/proprietes.h"
 #include "tags/texte.h"
 #include "testsupport/gardecas.h"
 #include "testsupport/octets.h"
@@ -83,8 +85,8 @@ QByteArray ImageFlac(int taille) {
 }
 
 // Ogg: pages with their CRC; a packet is split into 255-byte lacing values.
-QByteArray PageOgg(int type, int sequence, const QByteArray& segments, const QByteArray& corps) {
-  QByteArray p = "OggS" + Octets({0, type}) + Le(0, 8) + Le(0x1234, 4) + Le(sequence, 4) + Le(0, 4) +
+QByteArray PageOgg(int type, int sequence, const QByteArray& segments, const QByteArray& corps, uint64_t granule = 0) {
+  QByteArray p = "OggS" + Octets({0, type}) + Le(granule, 8) + Le(0x1234, 4) + Le(sequence, 4) + Le(0, 4) +
                  Octets({int(segments.size())}) + segments + corps;
   const QByteArray crc = Le(CrcOgg(p), 4);
   p.replace(22, 4, crc);
@@ -196,6 +198,66 @@ struct Fixture {
   QByteArray octets;
   QString attendu;  // the title of the whole file
 };
+// Sound headers whose properties are read: an MPEG frame (MPEG 1 layer III, 128 kbit/s,
+// 44.1 kHz, stereo: 417 bytes), STREAMINFO, Ogg identification packets, RIFF and IFF chunks.
+QByteArray TrameXing(int trames, int octets) {
+  return Remplir(Octets({0xFF, 0xFB, 0x90, 0x64}) + Zeros(32) + "Xing" + Be(15, 4) + Be(trames, 4) + Be(octets, 4) +
+                     Bruit(100, 5) + Be(50, 4) + "LAME3.100",
+                 417);
+}
+QByteArray TrameVbri(int trames, int octets) {
+  return Remplir(Octets({0xFF, 0xFB, 0x90, 0x64}) + Zeros(32) + "VBRI" + Be(1, 2) + Be(576, 2) + Be(75, 2) +
+                     Be(octets, 4) + Be(trames, 4) + Be(10, 2) + Be(1, 2) + Be(2, 2) + Be(1, 2),
+                 417);
+}
+QByteArray StreamInfo(int frequence, int canaux, uint64_t echantillons) {
+  return Be(4096, 2) + Be(4096, 2) + Be(14, 3) + Be(9000, 3) +
+         Be(uint64_t(frequence) << 44 | uint64_t(canaux - 1) << 41 | uint64_t(15) << 36 | echantillons, 8) + Bruit(16, 9);
+}
+QByteArray TeteOpus(int canaux) { return "OpusHead" + Octets({1, canaux}) + Le(312, 2) + Le(44100, 4) + Le(0, 2) + Octets({0}); }
+// The header packets on their pages, then a last page of sound with its granule position.
+QByteArray OggAvecFin(const QList<QByteArray>& entetes, uint64_t granule) {
+  const QByteArray son = Bruit(700, 11);
+  return FluxOgg(entetes, 255) + PageOgg(4, 50, Lacage(son.size()), son, granule);
+}
+QByteArray FormatWav(int tag, int canaux, int frequence, int bits) {
+  const int bloc = canaux * bits / 8;
+  QByteArray f = Le(tag, 2) + Le(canaux, 2) + Le(frequence, 4) + Le(frequence * bloc, 4) + Le(bloc, 2) + Le(bits, 2);
+  if (tag == 0xFFFE) f += Le(22, 2) + Le(bits, 2) + Le(0x3F, 4) + Le(1, 2) + Octets({0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
+  return "fmt " + Le(f.size(), 4) + f;
+}
+QByteArray Aiff(const char* forme, const QByteArray& compression) {
+  // 44100 as an 80-bit extended number.
+  const QByteArray commun = Be(2, 2) + Be(1000, 4) + Be(16, 2) + Be(0x400E, 2) + Be(0xAC44000000000000, 8) + compression;
+  const QByteArray corps = QByteArray(forme) + "COMM" + Be(commun.size(), 4) + commun + "SSND" + Be(4008, 4) + Zeros(4008);
+  return "FORM" + Be(corps.size(), 4) + corps;
+}
+
+QList<Fixture> Sons() {
+  return {
+      {"mp3 xing", "mp3", TrameXing(20, 21 * 417) + AudioMp3(20 * 417), QStringLiteral("Essai")},
+      {"mp3 vbri", "mp3", TrameVbri(20, 21 * 417) + AudioMp3(20 * 417), QStringLiteral("Essai")},
+      {"mp3 cbr with apev2", "mp3", AudioMp3(30 * 417) + TagApe({ItemApe("Title", "x")}, true), QStringLiteral("Essai")},
+      {"flac streaminfo", "flac", "fLaC" + BlocFlac(0, StreamInfo(44100, 2, 441000), true) + Bruit(3000, 4),
+       QStringLiteral("Essai")},
+      {"ogg opus with its last page", "ogg", OggAvecFin({TeteOpus(2), "OpusTags" + CommentairesVorbis("v", {})}, 96312),
+       QStringLiteral("Essai")},
+      {"ogg vorbis with its last page", "ogg",
+       OggAvecFin({IdentificationVorbis(), "\x03vorbis" + CommentairesVorbis("v", {}) + Octets({1}), "\x05vorbis" + Zeros(60)}, 16000),
+       QStringLiteral("Essai")},
+      {"ogg flac", "ogg", OggAvecFin({"\x7F" "FLAC" + Octets({1, 0}) + Be(1, 2) + "fLaC" + BlocFlac(0, StreamInfo(8000, 1, 0), true)}, 24000),
+       QStringLiteral("Essai")},
+      {"wav extensible", "wav", "RIFF" + Le(4 + 48 + 8 + 1200, 4) + "WAVE" + FormatWav(0xFFFE, 2, 48000, 24) + "data" + Le(1200, 4) + Zeros(1200),
+       QStringLiteral("Essai")},
+      {"wav rf64", "wav", "RF64" + Le(0xFFFFFFFF, 4) + "WAVE" + "ds64" + Le(28, 4) + Le(1300, 8) + Le(1200, 8) + Le(200, 8) + Le(0, 4) +
+                              FormatWav(1, 2, 8000, 16) + "data" + Le(0xFFFFFFFF, 4) + Zeros(1200),
+       QStringLiteral("@//erreur")},
+      {"aiff", "aiff", Aiff("AIFF", {}), QStringLiteral("Essai")},
+      {"aifc sowt", "aifc", Aiff("AIFC", "sowt" + Octets({0, 0})), QStringLiteral("Essai")},
+      {"aifc ima4", "aif", Aiff("AIFC", "ima4" + Octets({0, 0})), QStringLiteral("Essai")},
+  };
+}
+
 
 QList<Fixture> Fixtures() {
   const QString e = QStringLiteral("Été"), n = QStringLiteral("Noël"), z = QStringLiteral("Zoé");
@@ -324,7 +386,7 @@ QList<Fixture> Fixtures() {
   f.append({"ym", "ym", Ym(), QStringLiteral("Auteur YM - Chanson YM")});
   f.append({"wav", "wav", Wav(), QStringLiteral("Essai")});
   f.append({"mid", "mid", "MThd" + Be(6, 4) + Zeros(200), QStringLiteral("Essai")});
-  return f;
+  return f + Sons();
 }
 
 // Hostile lengths: each file must still give a title or "@//erreur".
@@ -458,6 +520,8 @@ class TestRobustesse : public QObject {
   QTemporaryDir dossier;
   QStringList fautes;  // the first faults met, named by their case
   int executions = 0;
+  QByteArray ecrits;   // the bytes of the file on disk, when Ecrire wrote it
+  const QStringList extensionsProprietes = ExtensionsProprietes();
 
   QString CheminNatif(const QString& extension) const { return dossier.filePath("essai." + extension); }
 
@@ -496,11 +560,25 @@ class TestRobustesse : public QObject {
       alarm(0);
       return {};
     }
+    if (!ecrits.isNull()) {
+      for (const QString& e : extensionsProprietes) {
+        LecteurOctets vue(ecrits);
+        VerifierProprietes(LireProprietes(vue, e), e);
+      }
+    }
     alarm(0);
+    VerifierProprietes(lu.Proprietes, "." + extension.toUpper());
     QString raison;
     if (!TitreValide(lu.TitreLu, &raison)) Noter(raison + ": \"" + lu.TitreLu + "\"");
     if (lu.TailleLue != tailleAttendue) Noter(QString("TailleLue %1, file has %2").arg(lu.TailleLue).arg(tailleAttendue));
     return lu.TitreLu;
+  }
+
+  // Each value unknown or positive, whatever the bytes.
+  void VerifierProprietes(const ProprietesAudio& p, const QString& extension) {
+    if ((p.DureeMs && *p.DureeMs <= 0) || (p.DebitKbits && *p.DebitKbits <= 0) || (p.FrequenceHz && *p.FrequenceHz <= 0) ||
+        (p.Canaux && *p.Canaux <= 0))
+      Noter("properties out of range under " + extension);
   }
 
   void Noter(const QString& faute) {
@@ -515,6 +593,7 @@ class TestRobustesse : public QObject {
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, octets.data(), octets.size()), octets.size());
     ::close(fd);
+    ecrits = octets.toByteArray();
   }
 
   void Cas(const char* sorte, const char* nom, qint64 longueur) {
@@ -559,6 +638,24 @@ class TestRobustesse : public QObject {
     VerifierFautes();
   }
 
+  // The sound fixtures (and the YM, TwinVQ and WAV ones) are read whole: their truncations and
+  // mutations then reach every field of the properties' readers.
+  void SonsLus_data() {
+    QList<Fixture> sons = Sons();
+    for (const Fixture& f : Fixtures())
+      if (QByteArrayList{"ym", "vqf name + auth", "wav"}.contains(f.nom)) sons << f;
+    ColonnesFixtures(sons);
+  }
+  void SonsLus() {
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, octets);
+    LecteurOctets vue(octets);
+    const ProprietesAudio lu = LireProprietes(vue, "." + extension.toUpper());
+    QVERIFY2(lu.DureeMs && *lu.DureeMs > 0, qPrintable(QString::number(lu.DureeMs.value_or(-1))));
+    // Only the YM format records nothing but its length.
+    if (extension != QLatin1String("ym")) QVERIFY(lu.DebitKbits && lu.FrequenceHz && lu.Canaux);
+  }
+
   // Every truncation, the file cut down one byte at a time.
   void Troncatures_data() { ColonnesFixtures(Fixtures() + Adversaires()); }
   void Troncatures() {
@@ -569,6 +666,7 @@ class TestRobustesse : public QObject {
     const QByteArray natif = QFile::encodeName(CheminNatif(extension));
     for (auto l = longueurs.crbegin(); l != longueurs.crend(); ++l) {
       QCOMPARE(::truncate(natif.constData(), *l), 0);
+      ecrits = octets.left(*l);
       Cas("truncation of", QTest::currentDataTag(), *l);
       Executer(extension, *l);
     }
