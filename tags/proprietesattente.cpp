@@ -7,9 +7,6 @@ ProprietesAudio ProprietesOgg(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesWav(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesAiff(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesModule(LecteurOctets&, const QString&) { return {}; }
-ProprietesAudio ProprietesApe(LecteurOctets&) { return {}; }
-ProprietesAudio ProprietesWavPack(LecteurOctets&) { return {}; }
-ProprietesAudio ProprietesMusepack(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesAsf(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesMp4(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesAac(LecteurOctets&) { return {}; }
