@@ -7,6 +7,5 @@ ProprietesAudio ProprietesOgg(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesWav(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesAiff(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesModule(LecteurOctets&, const QString&) { return {}; }
-ProprietesAudio ProprietesAsf(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesMp4(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesAac(LecteurOctets&) { return {}; }
