@@ -7,5 +7,3 @@ ProprietesAudio ProprietesOgg(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesWav(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesAiff(LecteurOctets&) { return {}; }
 ProprietesAudio ProprietesModule(LecteurOctets&, const QString&) { return {}; }
-ProprietesAudio ProprietesMp4(LecteurOctets&) { return {}; }
-ProprietesAudio ProprietesAac(LecteurOctets&) { return {}; }
