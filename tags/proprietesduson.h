@@ -39,12 +39,19 @@ inline std::optional<int> DebitEnKbits(quint64 octets, quint64 unites, quint64 p
   return int(*debit);
 }
 
+// A bit rate a header writes in bit/s, in kbit/s; nothing for one that rounds to none.
+inline std::optional<int> KbitsDeBits(quint64 bitsParSeconde) {
+  const auto debit = ProduitQuotient(bitsParSeconde, 1, 1000);
+  if (!debit || *debit == 0 || *debit > quint64(std::numeric_limits<int>::max())) return std::nullopt;
+  return int(*debit);
+}
+
 // What a header counts of its sound; zero where it gives nothing.
 struct CompteSon {
   quint64 Echantillons = 0;  // per channel
   quint64 Frequence = 0;
   quint64 Canaux = 0;
-  quint64 Octets = 0;        // the coded sound's, for the average bit rate
+  quint64 Octets = 0;  // the coded sound's, for the average bit rate
 };
 
 // Each value the counts give: a zero or absurd rate leaves the duration and bit rate unknown

@@ -181,9 +181,37 @@ std::optional<Description> LireEntree(LecteurOctets& fichier, const Boite& stsd)
   return description;
 }
 
-// The first sound track (handler "soun"): its media header and its sample description.
+// The edit list: how long the track is shown, in the movie's time scale. The edits that show
+// media (a media time other than -1) are added: version, flags, a count, then each edit's
+// duration and media time (32 bits, or 64 in version 1) and its rate.
+constexpr quint64 MaxMontages = 64;
+
+std::optional<quint64> DureeMontage(LecteurOctets& fichier, const Boite& trak) {
+  const auto edts = Enfant(fichier, trak, "edts");
+  const auto elst = edts ? Enfant(fichier, *edts, "elst") : std::nullopt;
+  if (!elst) return std::nullopt;
+  const QByteArray octets = fichier.Lire(elst->Donnees, std::min(elst->Fin - elst->Donnees, MaxBoiteLue));
+  if (octets.size() < 8) return std::nullopt;
+  const bool longue = octets[0] == 1;
+  const int taille = longue ? 8 : 4;
+  const quint64 nombre = std::min(*NombreBe(octets, 4, 4), MaxMontages);
+  quint64 total = 0;
+  for (quint64 i = 0; i < nombre; ++i) {
+    const qsizetype position = 8 + qsizetype(i) * (2 * taille + 4);
+    const auto duree = NombreBe(octets, position, taille);
+    const auto temps = NombreBe(octets, position + taille, taille);
+    if (!duree || !temps) return std::nullopt;
+    if (*temps != (longue ? ~quint64(0) : 0xFFFFFFFFu) && qAddOverflow(total, *duree, &total)) return std::nullopt;
+  }
+  if (total == 0) return std::nullopt;
+  return total;
+}
+
+// The first sound track (handler "soun"): its media header, its edits and its sample
+// description.
 struct Piste {
   Temps Media;
+  std::optional<quint64> Montage;
   Description Son;
 };
 
@@ -205,6 +233,7 @@ std::optional<Piste> PisteSon(LecteurOctets& fichier, const Boite& moov) {
     const auto description = stsd ? LireEntree(fichier, *stsd) : std::nullopt;
     if (!description) return std::nullopt;
     piste.Son = *description;
+    piste.Montage = DureeMontage(fichier, *trak);
     return piste;
   }
   return std::nullopt;
@@ -270,50 +299,63 @@ ProprietesAudio Adif(LecteurOctets& fichier, qint64 debut) {
   }
   ProprietesAudio proprietes = ProprietesDuSon(son);
   if (*debit == 0) return proprietes;
-  proprietes.DebitKbits = int(*ProduitQuotient(*debit, 1, 1000));
+  proprietes.DebitKbits = KbitsDeBits(*debit);
   // At a constant rate the sound's bytes give its duration.
   const qint64 octetsSon = AvantTagsDeFin(fichier) - debut;
   const auto ms = ProduitQuotient(quint64(std::max<qint64>(octetsSon, 0)), 8000, *debit);
-  if (constant && octetsSon > 0 && ms && *ms <= quint64(std::numeric_limits<qint64>::max())) proprietes.DureeMs = qint64(*ms);
+  if (constant && octetsSon > 0 && ms && *ms <= quint64(std::numeric_limits<qint64>::max()))
+    proprietes.DureeMs = qint64(*ms);
   return proprietes;
 }
 
 }  // namespace
 
 ProprietesAudio ProprietesMp4(LecteurOctets& fichier) {
-  const Boite racine{{}, 0, fichier.Taille()};
+  // The first box named in letters, or not an MP4 file.
+  const auto premiere = BoiteA(fichier, 0, fichier.Taille());
+  if (!premiere ||
+      !std::all_of(premiere->Type.begin(), premiere->Type.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+    return {};
   std::optional<Boite> moov;
   quint64 octetsMdat = 0;
-  bool mdatEntier = true;
   qint64 position = 0;
-  for (int i = 0; i < MaxBoites && position < racine.Fin; ++i) {
-    const auto boite = BoiteA(fichier, position, racine.Fin);
-    if (!boite) {
-      mdatEntier = false;
-      break;
+  int vues = 0;
+  // Walks the top-level boxes on: up to the movie box with `auMoov`, else to the end; false
+  // at a box that does not fit or a walk too long, the media bytes then not all counted.
+  const auto marcher = [&](bool auMoov) {
+    while (vues < MaxBoites && position < fichier.Taille()) {
+      const auto boite = BoiteA(fichier, position, fichier.Taille());
+      if (!boite) return false;
+      ++vues;
+      position = boite->Fin;
+      if (boite->Type == "mdat") octetsMdat += quint64(boite->Fin - boite->Donnees);
+      if (boite->Type == "moov" && !moov) {
+        moov = boite;
+        if (auMoov) return true;
+      }
     }
-    // The first box named in letters, or not an MP4 file.
-    if (i == 0 && !std::all_of(boite->Type.begin(), boite->Type.end(), [](char c) { return c >= ' ' && c <= '~'; }))
-      return {};
-    if (!moov && boite->Type == "moov") moov = boite;
-    if (boite->Type == "mdat") octetsMdat += quint64(boite->Fin - boite->Donnees);
-    position = boite->Fin;
-  }
-  if (position < racine.Fin) mdatEntier = false;
-  if (!moov) return {};
+    return position >= fichier.Taille();
+  };
+  if (!marcher(true) || !moov) return {};
   const auto piste = PisteSon(fichier, *moov);
   if (!piste) return {};
+  // The time shown, which leaves out the encoder's priming samples; else the media's, else
+  // the movie's.
+  const auto mvhd = Enfant(fichier, *moov, "mvhd");
+  const Temps film = mvhd ? LireTemps(fichier, *mvhd) : Temps{};
   Temps temps = piste->Media;
-  if (temps.Echelle == 0 || temps.Duree == 0)
-    if (const auto mvhd = Enfant(fichier, *moov, "mvhd")) temps = LireTemps(fichier, *mvhd);
+  if (piste->Montage && film.Echelle > 0)
+    temps = {film.Echelle, *piste->Montage};
+  else if (temps.Echelle == 0 || temps.Duree == 0)
+    temps = film;
   ProprietesAudio proprietes;
   const Description& son = piste->Son;
   if (son.Frequence > 0 && son.Frequence <= MaxFrequence) proprietes.FrequenceHz = int(son.Frequence);
   if (son.Canaux > 0 && son.Canaux <= MaxCanaux) proprietes.Canaux = int(son.Canaux);
   if (temps.Duree > 0) proprietes.DureeMs = DureeEnMs(temps.Duree, temps.Echelle);
   if (son.DebitMoyen > 0)
-    proprietes.DebitKbits = int(*ProduitQuotient(son.DebitMoyen, 1, 1000));
-  else if (proprietes.DureeMs && mdatEntier)
+    proprietes.DebitKbits = KbitsDeBits(son.DebitMoyen);
+  else if (proprietes.DureeMs && marcher(false))
     proprietes.DebitKbits = DebitEnKbits(octetsMdat, temps.Duree, temps.Echelle);
   return proprietes;
 }
