@@ -17,7 +17,7 @@ constexpr qint64 TailleFichier = 104;
 constexpr qint64 UnitesParMs = 10000;
 
 // Stream properties: stream type, error correction type, time offset, the lengths of the
-// type-specific and error correction data, flags, reserved, then the type-specific data: a
+// type's own data and of the error correction data, flags, reserved, then the type's data: a
 // WAVEFORMATEX for audio (format tag, channels, sample rate, average bytes a second...).
 constexpr qint64 DebutFormat = 78;
 constexpr qint64 TailleFormat = 16;

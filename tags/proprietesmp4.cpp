@@ -60,7 +60,7 @@ struct Temps {
 
 Temps LireTemps(LecteurOctets& fichier, const Boite& boite) {
   const QByteArray octets = fichier.Lire(boite.Donnees, std::min<qint64>(boite.Fin - boite.Donnees, 36));
-  if (octets.isEmpty()) return {};
+  if (octets.isEmpty() || static_cast<uint8_t>(octets[0]) > 1) return {};
   const bool longue = octets[0] == 1;
   const auto echelle = NombreBe(octets, longue ? 20 : 12, 4);
   const auto duree = NombreBe(octets, longue ? 24 : 16, longue ? 8 : 4);
@@ -97,7 +97,7 @@ struct Description {
   quint64 DebitMoyen = 0;  // bit/s, 0 when not written
 };
 
-// An AudioSpecificConfig: object type (31: six more bits), rate index (15: 24 bits of rate),
+// The MPEG-4 audio configuration: object type (31: six more bits), rate index (15: 24 bits of rate),
 // channel configuration; the SBR and PS types give the rate of their extension.
 void LireConfigAac(QByteArrayView octets, Description& description) {
   Bits bits(octets);
@@ -123,7 +123,7 @@ void LireConfigAac(QByteArrayView octets, Description& description) {
 
 // The elementary stream descriptor: descriptors of a tag byte and a size written 7 bits a
 // byte. ES (3): id, flags, the fields they announce; decoder config (4): object type,
-// stream type, buffer size, maximum and average bit rates; decoder specific info (5).
+// stream type, buffer size, maximum and average bit rates; the decoder's configuration (5).
 void LireEsds(QByteArrayView octets, Description& description) {
   qsizetype position = 4;  // version and flags
   const auto descripteur = [&](int tag) -> std::optional<qsizetype> {
