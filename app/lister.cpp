@@ -9,8 +9,8 @@
 
 #include "core/demarrage.h"
 #include "core/requeteliste.h"
-#include "platform/sqlite/basesqlite.h"
 #include "mainwindow/exportliste.h"
+#include "platform/sqlite/basesqlite.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ int Lister(Etat& etat, const QStringList& arguments) {
     return FinirSortie(sortie);
   }
   ParcourirListe(*etat.BaseCatalogue, requete, options.Choix.Chemin, etat.LecteurCD, [&](QByteArrayView ligne) {
-                   sortie.Ecrire(ligne);
-                   sortie.Ecrire("\r\n");
-                 });
+    sortie.Ecrire(ligne);
+    sortie.Ecrire("\r\n");
+  });
   return FinirSortie(sortie);
 }

@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
     // the first one's. Inserted in key order, the table is written in one pass.
     Transaction transaction(base);
     base.Executer(
-        "INSERT OR IGNORE INTO ProprietesAudio (Compilation, Fichier, Taille, Modification, Duree, Debit, Frequence, Canaux)"
+        "INSERT OR IGNORE INTO ProprietesAudio"
+        " (Compilation, Fichier, Taille, Modification, Duree, Debit, Frequence, Canaux)"
         " SELECT Compilation, Fichier, Taille, 1700000000000000000 + rowid * 1000000,"
         "  CASE WHEN rowid % 17 = 0 THEN NULL ELSE 30000 + (rowid * 7919) % 600000 END,"
         "  CASE WHEN rowid % 13 = 0 THEN NULL ELSE 128 + 64 * (rowid % 4) END,"

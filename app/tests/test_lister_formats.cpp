@@ -213,45 +213,53 @@ class TestListerFormats : public QObject {
   // The bytes themselves: CR LF, quotes only where a field needs them, one object a line,
   // every control character and line separator escaped, empty lists.
   void octets_data() {
+    QTest::addColumn<bool>("disque");  // in the CD-ROM drive D:
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("sortie");
+    const auto ligne = [](const char* cas) -> QTestData& { return QTest::newRow(cas) << true; };
     const QByteArray entete = "titre,chemin,chemin natif,taille,cd,type,durée ms,débit,fréquence,canaux\r\n";
-    QTest::newRow("csv") << QStringList{"--format", "csv", "--cd", "Album A", "--tri", "taille"}
-                         << entete +
-                                "\"Virgule, et \"\"guillemets\"\"\",\"D:\\Album\\a, \"\"b\"\".mp3\","
-                                "\"@CD@/Album/a, \"\"b\"\".mp3\",1000,Album A,MP3,183456,192,44100,2\r\n"
-                                "Été à l'ombre – Œuvre ½,D:\\Été\\œuvre.flac,@CD@/Été/œuvre.flac,2000,Album A,FLAC,"
-                                "240000,,96000,\r\n";
-    QTest::newRow("csv, unknown values and no native path")
+    ligne("csv") << QStringList{"--format", "csv", "--cd", "Album A", "--tri", "taille"}
+                 << entete +
+                        "\"Virgule, et \"\"guillemets\"\"\",\"D:\\Album\\a, \"\"b\"\".mp3\","
+                        "\"@CD@/Album/a, \"\"b\"\".mp3\",1000,Album A,MP3,183456,192,44100,2\r\n"
+                        "Été à l'ombre – Œuvre ½,D:\\Été\\œuvre.flac,@CD@/Été/œuvre.flac,2000,Album A,FLAC,"
+                        "240000,,96000,\r\n";
+    ligne("csv, unknown values and no native path")
         << QStringList{"--format", "CSV", "--formats", "OGG", "--tri", "taille", "--chercher", "sans"}
         << entete + "Sans propriétés,C:\\Musique\\sans.ogg,,3000,Disque B,OGG,,,,\r\n";
-    QTest::newRow("csv, empty") << QStringList{"--format", "csv", "--chercher", "introuvable"} << entete;
-    QTest::newRow("json") << QStringList{"--format", "json", "--formats", "OGG", "--tri", "taille"}
-                          << QByteArray("[\n{\"titre\":\"Tab\\tet séparateur\\u2028fin \\\\ barre\",\"chemin\":\"D:\\\\x.ogg\","
-                                        "\"chemin natif\":\"@CD@/x.ogg\",\"taille\":500,\"cd\":\"Disque B\",\"type\":\"OGG\","
-                                        "\"durée ms\":null,\"débit\":null,\"fréquence\":null,\"canaux\":null},\n"
-                                        "{\"titre\":\"Sans propriétés\",\"chemin\":\"C:\\\\Musique\\\\sans.ogg\","
-                                        "\"chemin natif\":null,\"taille\":3000,\"cd\":\"Disque B\",\"type\":\"OGG\","
-                                        "\"durée ms\":null,\"débit\":null,\"fréquence\":null,\"canaux\":null}\n]\n");
-    QTest::newRow("json, quotes") << QStringList{"--format", "json", "--chercher", "guillemets"}
-                                  << QByteArray("[\n{\"titre\":\"Virgule, et \\\"guillemets\\\"\",\"chemin\":\"D:\\\\Album\\\\a, "
-                                                "\\\"b\\\".mp3\",\"chemin natif\":\"@CD@/Album/a, \\\"b\\\".mp3\","
-                                                "\"taille\":1000,\"cd\":\"Album A\",\"type\":\"MP3\",\"durée ms\":183456,"
-                                                "\"débit\":192,\"fréquence\":44100,\"canaux\":2}\n]\n");
-    QTest::newRow("json, empty") << QStringList{"--format", "json", "--chercher", "introuvable"} << QByteArray("[]\n");
+    ligne("csv, empty") << QStringList{"--format", "csv", "--chercher", "introuvable"} << entete;
+    ligne("json") << QStringList{"--format", "json", "--formats", "OGG", "--tri", "taille"}
+                  << QByteArray(
+                         "[\n{\"titre\":\"Tab\\tet séparateur\\u2028fin \\\\ barre\",\"chemin\":\"D:\\\\x.ogg\","
+                         "\"chemin natif\":\"@CD@/x.ogg\",\"taille\":500,\"cd\":\"Disque B\",\"type\":\"OGG\","
+                         "\"durée ms\":null,\"débit\":null,\"fréquence\":null,\"canaux\":null},\n"
+                         "{\"titre\":\"Sans propriétés\",\"chemin\":\"C:\\\\Musique\\\\sans.ogg\","
+                         "\"chemin natif\":null,\"taille\":3000,\"cd\":\"Disque B\",\"type\":\"OGG\","
+                         "\"durée ms\":null,\"débit\":null,\"fréquence\":null,\"canaux\":null}\n]\n");
+    ligne("json, quotes") << QStringList{"--format", "json", "--chercher", "guillemets"}
+                          << QByteArray(
+                                 "[\n{\"titre\":\"Virgule, et \\\"guillemets\\\"\",\"chemin\":\"D:\\\\Album\\\\a, "
+                                 "\\\"b\\\".mp3\",\"chemin natif\":\"@CD@/Album/a, \\\"b\\\".mp3\","
+                                 "\"taille\":1000,\"cd\":\"Album A\",\"type\":\"MP3\",\"durée ms\":183456,"
+                                 "\"débit\":192,\"fréquence\":44100,\"canaux\":2}\n]\n");
+    ligne("json, empty") << QStringList{"--format", "json", "--chercher", "introuvable"} << QByteArray("[]\n");
     // Seconds rounded, -1 when unknown; the row on C:, which has no folder, left out.
-    QTest::newRow("m3u8") << QStringList{"--format", "m3u8"}
-                          << QByteArray("#EXTM3U\r\n#EXTINF:1,Disque dur; point-virgule\r\n@DUR@/Musique/dur.wav\r\n"
-                                        "#EXTINF:240,Été à l'ombre – Œuvre ½\r\n@CD@/Été/œuvre.flac\r\n"
-                                        "#EXTINF:-1,Tab\tet séparateur\u2028fin \\ barre\r\n@CD@/x.ogg\r\n"
-                                        "#EXTINF:183,Virgule, et \"guillemets\"\r\n@CD@/Album/a, \"b\".mp3\r\n");
-    QTest::newRow("m3u8, empty") << QStringList{"--format", "m3u8", "--chercher", "introuvable"}
-                                 << QByteArray("#EXTM3U\r\n");
+    ligne("m3u8") << QStringList{"--format", "m3u8"}
+                  << QByteArray(
+                         "#EXTM3U\r\n#EXTINF:1,Disque dur; point-virgule\r\n@DUR@/Musique/dur.wav\r\n"
+                         "#EXTINF:240,Été à l'ombre – Œuvre ½\r\n@CD@/Été/œuvre.flac\r\n"
+                         "#EXTINF:-1,Tab\tet séparateur\u2028fin \\ barre\r\n@CD@/x.ogg\r\n"
+                         "#EXTINF:183,Virgule, et \"guillemets\"\r\n@CD@/Album/a, \"b\".mp3\r\n");
+    ligne("m3u8, empty") << QStringList{"--format", "m3u8", "--chercher", "introuvable"} << QByteArray("#EXTM3U\r\n");
+    QTest::newRow("m3u8, no disc in the CD-ROM drive")
+        << false << QStringList{"--format", "m3u8", "--cd", "disque b", "--tri", "taille", "--formats", "OGG,WAV"}
+        << QByteArray("#EXTM3U\r\n#EXTINF:1,Disque dur; point-virgule\r\n@DUR@/Musique/dur.wav\r\n");
   }
   void octets() {
+    QFETCH(bool, disque);
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, sortie);
-    dossier->EcrireLecteurs({dossier->LecteurDansDossier('D', "cdrom"), dossier->LecteurDansDossier('E', "fixe")});
+    EcrireLecteurs({QChar('D'), disque});
     sortie.replace("@CD@", QDir::cleanPath(dossier->Chemin() + "lecteur_D").toUtf8());
     sortie.replace("@DUR@", QDir::cleanPath(dossier->Chemin() + "lecteur_E").toUtf8());
     const ExecutionCli execution = Lancer(dossier->Chemin(), arguments);
@@ -333,7 +341,8 @@ class TestListerFormats : public QObject {
     const QString liste = autre.CreerFichier("liste.m3u8", execution.Sortie);
     QProcess lecture;
     // --quiet rather than --really-quiet, which silences the playing message too.
-    lecture.start(mpv, {"--no-config", "--ao=null", "--vo=null", "--quiet", "--term-playing-msg=JOUE ${filename}", liste});
+    lecture.start(mpv,
+                  {"--no-config", "--ao=null", "--vo=null", "--quiet", "--term-playing-msg=JOUE ${filename}", liste});
     QVERIFY(lecture.waitForFinished(60000));
     QCOMPARE(lecture.exitStatus(), QProcess::NormalExit);
     QCOMPARE(lecture.exitCode(), 0);
