@@ -297,6 +297,22 @@ class TestListerFormats : public QObject {
     QVERIFY2(execution.Sortie.endsWith(",1000,Album A,MP3,,,,\r\n"), execution.Sortie.constData());
   }
 
+  // Bytes another tool stored that are not UTF-8 come out as U+FFFD: the file stays UTF-8.
+  void texteQuiNEstPasUtf8() {
+    {
+      BaseSqlite base(dossier->Fichier(NomFichierCatalogue));
+      base.Executer("UPDATE Listdonnees SET Nom = CAST(X'41FF42' AS TEXT) WHERE Fichier = '[CD]\\x.ogg'");
+    }
+    dossier->EcrireLecteurs({dossier->LecteurDansDossier('D', "cdrom")});
+    const QByteArray remplace = "A\xEF\xBF\xBD" "B";
+    for (const char* format : {"csv", "json", "m3u8"}) {
+      const ExecutionCli execution = Lancer(dossier->Chemin(), {"--format", format, "--tri", "taille"});
+      QCOMPARE(execution.Code, 0);
+      QVERIFY2(execution.Sortie.isValidUtf8(), format);
+      QVERIFY2(execution.Sortie.contains(remplace), format);
+    }
+  }
+
   void formatInconnu_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
