@@ -40,7 +40,7 @@ const Rangee Rangees[] = {
 };
 enum { Virgule, Ete, SansProprietes, DisqueDur, Tabulation };
 // Title order, as the list shows it.
-const QList<int> ParTitre = {DisqueDur, Ete, SansProprietes, Tabulation, Virgule};
+const QList<int> OrdreDesTitres = {DisqueDur, Ete, SansProprietes, Tabulation, Virgule};
 
 const QStringList Cles = {"titre", "chemin", "chemin natif", "taille", "cd", "type",
                           "durée ms", "débit", "fréquence", "canaux"};
@@ -178,9 +178,9 @@ class TestListerFormats : public QObject {
       const auto ligne = [format](const char* cas) -> QTestData& {
         return QTest::addRow("%s, %s", format, cas) << QString::fromLatin1(format);
       };
-      ligne("every row by title") << QStringList{} << QChar('D') << true << ParTitre;
-      ligne("no disc in the CD-ROM drive") << QStringList{} << QChar('D') << false << ParTitre;
-      ligne("CD-ROM drive F:") << QStringList{} << QChar('F') << true << ParTitre;
+      ligne("every row by title") << QStringList{} << QChar('D') << true << OrdreDesTitres;
+      ligne("no disc in the CD-ROM drive") << QStringList{} << QChar('D') << false << OrdreDesTitres;
+      ligne("CD-ROM drive F:") << QStringList{} << QChar('F') << true << OrdreDesTitres;
       ligne("one CD by size") << QStringList{"--cd", "album a", "--tri", "taille"} << QChar('D') << true
                               << QList<int>{Virgule, Ete};
       ligne("search by path") << QStringList{"--chercher", "musique", "--tri", "chemin"} << QChar('D') << true
