@@ -1,5 +1,6 @@
 #include "app/lister.h"
 
+#include "app/formatliste.h"
 #include "app/optionscommande.h"
 #include "app/sortiestandard.h"
 
@@ -9,12 +10,14 @@
 #include "core/demarrage.h"
 #include "core/requeteliste.h"
 #include "mainwindow/exportliste.h"
+#include "platform/sqlite/basesqlite.h"
 
 namespace {
 
 struct OptionsListe {
   ChoixListe Choix;
   std::optional<QStringList> Formats;  // nothing: every known format
+  FormatListe Format = FormatListe::Texte;
 };
 
 OptionsListe LireOptions(const QStringList& arguments) {
@@ -39,6 +42,11 @@ OptionsListe LireOptions(const QStringList& arguments) {
         if (tri.compare(QLatin1String(tris[t]), Qt::CaseInsensitive) == 0) options.Choix.Tri = t + 1;
       if (options.Choix.Tri == 0)
         throw ErreurOption{QStringLiteral("Tri inconnu : %1 (nom, chemin ou taille)").arg(tri)};
+    } else if (option == QLatin1String("--format")) {
+      const QString nom = valeur();
+      const std::optional<FormatListe> format = FormatNomme(nom);
+      if (!format) throw ErreurOption{QStringLiteral("Format inconnu : %1 (texte, csv, json ou m3u8)").arg(nom)};
+      options.Format = *format;
     } else if (option == QLatin1String("--chemin")) {
       options.Choix.Chemin = true;
     } else if (option == QLatin1String("--nomcd")) {
@@ -85,10 +93,18 @@ int Lister(Etat& etat, const QStringList& arguments) {
       }))
     return 2;
   SortieStandard sortie;
-  ParcourirListe(*etat.BaseCatalogue, RequeteListeCatalogue(*etat.BaseCatalogue, options.Choix, formats), options.Choix.Chemin,
-                 etat.LecteurCD, [&](QByteArrayView ligne) {
-                   sortie.Ecrire(ligne);
-                   sortie.Ecrire("\r\n");
-                 });
+  const RequeteListe requete = RequeteListeCatalogue(*etat.BaseCatalogue, options.Choix, formats);
+  if (options.Format != FormatListe::Texte) {
+    // Each row is read from the table and the side table in the order's index order, at
+    // random: mapped, their pages need no read call each, and they stay the file's pages,
+    // shared and dropped at will, not the process's memory.
+    etat.BaseCatalogue->Executer("PRAGMA mmap_size = 2147418112");
+    EcrireFormatListe(options.Format, *etat.BaseCatalogue, requete, *etat.Fso, etat.LecteurCD, sortie);
+    return FinirSortie(sortie);
+  }
+  ParcourirListe(*etat.BaseCatalogue, requete, options.Choix.Chemin, etat.LecteurCD, [&](QByteArrayView ligne) {
+    sortie.Ecrire(ligne);
+    sortie.Ecrire("\r\n");
+  });
   return FinirSortie(sortie);
 }

@@ -58,9 +58,12 @@ const Mot Mots[] = {
                "[--chercher TEXTE] [--existant renommer|sauter|arreter]",
      "Copie les fichiers musicaux du lecteur LECTEUR dans DOSSIER, sans rien remplacer : une ligne par morceau.",
      Besoin::Catalogue, Copier},
-    {"lister", "[--cd NOM] [--formats MP3,OGG] [--chercher TEXTE] [--tri nom|chemin|taille] [--chemin] [--nomcd]",
-     "Écrit les morceaux que la liste afficherait, un par ligne, comme l'export de la liste.", Besoin::Catalogue,
-     Lister},
+    {"lister",
+     "[--cd NOM] [--formats MP3,OGG] [--chercher TEXTE] [--tri nom|chemin|taille] [--chemin] [--nomcd] "
+     "[--format texte|csv|json|m3u8]",
+     "Écrit les morceaux que la liste afficherait, un par ligne, comme l'export de la liste, ou avec --format en "
+     "CSV, JSON ou liste de lecture M3U8 (où --chemin et --nomcd ne changent rien).",
+     Besoin::Catalogue, Lister},
     {"renommer", "ANCIEN NOUVEAU", "Donne au CD ANCIEN le nom NOUVEAU et écrit le nombre de morceaux renommés.",
      Besoin::Catalogue, Renommer},
     {"sauvegarder", "FICHIER [--remplacer]",

@@ -58,30 +58,7 @@ CREATE INDEX ListdonneesTaille ON Listdonnees (Taille, Type);
 ANALYZE;
 SQL
 
-# Best wall-clock milliseconds of five runs, the output thrown away.
-meilleur() {
-  local best="" t0 ms
-  for _ in 1 2 3 4 5; do
-    t0=$(date +%s%N)
-    "$@" > /dev/null
-    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
-# Peak anonymous memory (RssAnon, kB) of one run, sampled every 2 ms: the mapped catalogue
-# pages are the file's, shared and dropped at will, and stay out of it.
-pic_anonyme() {
-  local pid pic=0 v
-  "$@" > /dev/null &
-  pid=$!
-  while v=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status" 2>/dev/null) && [ -n "$v" ]; do
-    [ "$v" -gt "$pic" ] && pic=$v
-    sleep 0.002
-  done
-  wait "$pid"
-  echo "$pic"
-}
+source "$scripts/mesures.sh"
 # comparer NAME "LISTER ARGUMENTS" "SQL" MAX_RATIO: times, ratio, same rows, memory.
 comparer() {
   local nom="$1" arguments="$2" sql="$3" plafond="$4"
@@ -102,6 +79,9 @@ comparer "1,000,000 rows by title" "" "SELECT Nom FROM Listdonnees ORDER BY Nom"
 comparer "search rock" "--chercher rock" \
   "SELECT Nom FROM Listdonnees WHERE Nom LIKE '%rock%' OR Fichier LIKE '%rock%' ORDER BY Nom" 1.0
 rm -f nocase.db
+
+echo "== lister --format csv, json and m3u8 beside today's lister, 1,000,000 rows with their properties, best of 5"
+"$scripts/bench_formats.sh" "$build"
 
 echo "== list export and playlist beside tunevault-cli lister writing the same rows to a file"
 (cd "$travail" && "$build/bench/bench_export")

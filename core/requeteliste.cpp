@@ -30,10 +30,10 @@ QString Ou(const QString& conditions) {
 
 }  // namespace
 
-QString RequeteListe::Selection(const QString& champs, const QString& suite) const {
+QString RequeteListe::Selection(const QString& champs, const QString& suite, const QString& jointure) const {
   QString conditions = Conditions;
   if (!suite.isEmpty()) conditions = conditions.isEmpty() ? suite : QStringLiteral("(%1) AND %2").arg(conditions, suite);
-  QString sql = QStringLiteral("SELECT %1 FROM Listdonnees").arg(champs) + Ou(conditions);
+  QString sql = QStringLiteral("SELECT %1 FROM Listdonnees").arg(champs) + jointure + Ou(conditions);
   if (!Ordre.isEmpty()) sql += QLatin1Char(' ') + Ordre;
   return sql;
 }
@@ -88,13 +88,14 @@ RequeteListe ConstruireRequeteListe(const ChoixListe& choix, const TableFormats&
     const QString colonne = QString::fromLatin1(colonnes[choix.Tri]);
     // Type and rowid give equal values the order of the column's index, which walks them at
     // no cost. "+" keeps the column's collation but leaves every index out of the order (a
-    // bare rowid lets the engine walk an index for it).
+    // bare rowid lets the engine walk an index for it). The rowid is named with its table,
+    // which a query joined to a table of no rowid needs.
     requete.Cles = QStringList{colonne, QStringLiteral("Type")};
     requete.Ordre = choix.LectureEntiere && !recherche.isEmpty()
-                        ? QStringLiteral("ORDER BY +%1, +Type, +rowid").arg(colonne)
-                        : QStringLiteral("ORDER BY %1, Type, rowid").arg(colonne);
+                        ? QStringLiteral("ORDER BY +%1, +Type, +Listdonnees.rowid").arg(colonne)
+                        : QStringLiteral("ORDER BY %1, Type, Listdonnees.rowid").arg(colonne);
   } else {
-    requete.Ordre = QStringLiteral("ORDER BY rowid");
+    requete.Ordre = QStringLiteral("ORDER BY Listdonnees.rowid");
   }
   const QString et = QStringLiteral(" AND ");
   if (typesPresents && ToutSelectionne(*typesPresents, types)) {

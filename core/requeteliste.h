@@ -31,8 +31,9 @@ struct RequeteListe {
   QStringList Cles;
   QString ChampAffiche;      // Nom, Fichier, NomCompil or FichierCompil
 
-  // SELECT champs FROM Listdonnees WHERE ... [AND suite] ORDER BY ...
-  QString Selection(const QString& champs, const QString& suite = {}) const;
+  // SELECT champs FROM Listdonnees [jointure] WHERE ... [AND suite] ORDER BY ...; a joined
+  // table must name no column the conditions and order name.
+  QString Selection(const QString& champs, const QString& suite = {}, const QString& jointure = {}) const;
   QString Compte() const;  // SELECT COUNT(*) ...
   // The conditions of the rows that come after one row in the order, that row's rowid bound
   // to parameter ?`parametre` and `nuls` telling which of its Cles are null: its equals on

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <array>
 #include <cerrno>
 
 #include "core/chemins.h"
@@ -14,6 +13,7 @@
 #include "core/reessai.h"
 #include "core/requeteliste.h"
 #include "core/utilisateur.h"
+#include "lecture/disponibilitelecteurs.h"
 #include "platform/lecteurs/lecteurs.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
@@ -53,36 +53,6 @@ int NumeroEchecOuverture(const QString& fichier) {
   if (!dossier.isWritable() || info.isDir() || (info.exists() && !info.isWritable())) return PermissionRefusee;
   return NumeroErreurSysteme(errno);
 }
-
-// A drive's readiness, found once per letter for a whole playlist: 0 when its paths can be
-// handed to a player, else the failure's number.
-class DisponibiliteLecteurs {
- public:
-  explicit DisponibiliteLecteurs(ServiceLecteurs& fso) : fso(fso) {
-    numeros.fill(PeripheriqueIndisponible);
-    for (const Lecteur& lecteur : fso.Lecteurs()) {
-      const int rang = lecteur.Lettre.unicode() - 'A';
-      if (rang >= 0 && rang < 26) numeros[rang] = lecteur.Pret && !lecteur.Dossier.isEmpty() ? 0 : DisqueNonPret;
-    }
-  }
-  // 0 and the native path, or the failure's number.
-  int Natif(const QString& cheminReel, QString& natif) {
-    if (cheminReel.size() < 2 || cheminReel[1] != QLatin1Char(':')) return NomFichierIncorrect;
-    const int rang = cheminReel[0].toUpper().unicode() - 'A';
-    if (rang < 0 || rang >= 26) return NomFichierIncorrect;
-    if (numeros[rang] != 0) return numeros[rang];
-    try {
-      natif = fso.CheminNatif(cheminReel);
-    } catch (const ErreurES& erreur) {
-      return erreur.Numero;
-    }
-    return 0;
-  }
-
- private:
-  ServiceLecteurs& fso;
-  std::array<int, 26> numeros{};
-};
 
 }  // namespace
 

@@ -6,8 +6,10 @@
 
 #include "core/chemins.h"
 #include "core/modelemorceaux.h"
+#include "core/proprietesaudio.h"
 #include "core/requeteliste.h"
 #include "core/utilisateur.h"
+#include "lecture/disponibilitelecteurs.h"
 #include "platform/lecteurs/erreures.h"
 #include "platform/sqlite/requete.h"
 
@@ -59,6 +61,20 @@ int EcrireFichier(BaseSqlite& base, const ListeExportee& liste, bool chemin, con
   return sortie.commit() ? 0 : ErreurAccesChemin;
 }
 
+// The side table under names of its own: the list's conditions and order name Listdonnees'
+// columns bare. Its keys compare byte for byte, so its primary key finds each row.
+const char* const JointureProprietes =
+    " LEFT JOIN (SELECT Compilation AS CompilationProprietes, Fichier AS FichierProprietes, Duree, Debit,"
+    " Frequence, Canaux FROM ProprietesAudio) AS Proprietes"
+    " ON Proprietes.CompilationProprietes = Listdonnees.Compilation COLLATE BINARY"
+    " AND Proprietes.FichierProprietes = Listdonnees.Fichier COLLATE BINARY";
+
+std::optional<qint64> Nombre(const Requete& ligne, int colonne) {
+  const QVariant valeur = ligne.Champ(colonne);
+  if (valeur.isNull()) return std::nullopt;
+  return valeur.toLongLong();
+}
+
 }  // namespace
 
 QString TexteExporte(const QString& texte, bool chemin, const QString& lecteurCD) {
@@ -97,4 +113,42 @@ QString CopierListe(BaseSqlite& base, const ListeExportee& liste, bool chemin, c
   // Converted a block at a time: no list of rows, and one conversion call per block.
   ParcourirBlocs(base, liste, chemin, lecteurCD, [&](const QByteArray& bloc) { texte += QString::fromUtf8(bloc); });
   return texte;
+}
+
+void ParcourirListeDetaillee(BaseSqlite& base, const RequeteListe& requete, ServiceLecteurs& fso,
+                             const QString& lecteurCD, const std::function<void(const LigneDetaillee&)>& ligne) {
+  const bool proprietes = TableProprietesExiste(base);
+  QString champs = QStringLiteral("Nom, Fichier, Taille, Compilation, Type");
+  if (proprietes) champs += QStringLiteral(", Duree, Debit, Frequence, Canaux");
+  DisponibiliteLecteurs lecteurs(fso);
+  QString reel, natif;
+  QByteArray reelOctets, natifOctets;
+  LigneDetaillee detail;
+  for (Requete RsCatalogue(base, requete.Selection(champs, {}, proprietes ? JointureProprietes : QString()),
+                           requete.Valeurs);
+       !RsCatalogue.Fin(); RsCatalogue.Suivant()) {
+    detail.Titre = RsCatalogue.Octets(0);
+    detail.Chemin = RsCatalogue.Octets(1);
+    reel = TexteExporte(QString::fromUtf8(detail.Chemin), true, lecteurCD);
+    if (detail.Chemin.startsWith('[')) {
+      reelOctets = reel.toUtf8();
+      detail.Chemin = reelOctets;
+    }
+    if (lecteurs.Natif(reel, natif) == 0) {
+      natifOctets = natif.toUtf8();
+      detail.CheminNatif = natifOctets;
+    } else {
+      detail.CheminNatif = {};
+    }
+    detail.Taille = Nombre(RsCatalogue, 2);
+    detail.CD = RsCatalogue.Octets(3);
+    detail.Type = RsCatalogue.Octets(4);
+    if (proprietes) {
+      detail.DureeMs = Nombre(RsCatalogue, 5);
+      detail.DebitKbits = Nombre(RsCatalogue, 6);
+      detail.FrequenceHz = Nombre(RsCatalogue, 7);
+      detail.Canaux = Nombre(RsCatalogue, 8);
+    }
+    ligne(detail);
+  }
 }

@@ -2,9 +2,11 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class BaseSqlite;
 class ModeleMorceaux;
+class ServiceLecteurs;
 class Utilisateur;
 struct RequeteListe;
 
@@ -35,3 +37,24 @@ bool EnregistrerListe(BaseSqlite& base, const ListeExportee& liste, bool chemin,
 
 // The same lines as one text, for the clipboard. Throws ErreurSqlite when the engine fails.
 QString CopierListe(BaseSqlite& base, const ListeExportee& liste, bool chemin, const QString& lecteurCD);
+
+// One row of the list with its sound properties, for the exports other programs read. Texts
+// are UTF-8 and valid until the next row; a null text (no data) is a value the row lacks.
+struct LigneDetaillee {
+  QByteArrayView Titre;
+  QByteArrayView Chemin;       // the real path: "[CD]" made the CD-ROM drive's
+  QByteArrayView CheminNatif;  // null on a drive with no native folder, as the playlist leaves it out
+  std::optional<qint64> Taille;
+  QByteArrayView CD;
+  QByteArrayView Type;
+  std::optional<qint64> DureeMs;
+  std::optional<qint64> DebitKbits;
+  std::optional<qint64> FrequenceHz;
+  std::optional<qint64> Canaux;
+};
+
+// Walks every row of the query in its order, the properties read beside it when the
+// catalogue has their table, and hands each over; nothing is kept from one row to the next.
+// Throws ErreurSqlite when the engine fails.
+void ParcourirListeDetaillee(BaseSqlite& base, const RequeteListe& requete, ServiceLecteurs& fso,
+                             const QString& lecteurCD, const std::function<void(const LigneDetaillee&)>& ligne);

@@ -79,7 +79,7 @@ class TestAide : public QObject {
                                "[--formats MP3,OGG] [--chercher TEXTE] [--existant renommer|sauter|arreter]";
     QTest::newRow("lister") << "lister"
                             << "lister [--cd NOM] [--formats MP3,OGG] [--chercher TEXTE] [--tri nom|chemin|taille] "
-                               "[--chemin] [--nomcd]";
+                               "[--chemin] [--nomcd] [--format texte|csv|json|m3u8]";
     QTest::newRow("renommer") << "renommer" << "renommer ANCIEN NOUVEAU";
     QTest::newRow("sauvegarder") << "sauvegarder" << "sauvegarder FICHIER [--remplacer]";
     QTest::newRow("supprimer") << "supprimer" << "supprimer NOM|--tous";

@@ -46,6 +46,9 @@ class TestSortie : public QObject {
       const char* const sorte = refus == SortieRefusee::Pleine ? "full" : "closed";
       const auto ligne = [&](const char* mot) -> QTestData& { return QTest::addRow("%s, %s", mot, sorte) << refus; };
       ligne("lister") << QStringList{"lister"} << simple << avant << "";
+      for (const char* format : {"csv", "json", "m3u8"})
+        QTest::addRow("lister --format %s, %s", format, sorte)
+            << refus << QStringList{"lister", "--format", format} << simple << avant << "";
       ligne("titre") << QStringList{"titre", "source/a.mp3"} << simple << avant << "";
       ligne("chercher") << QStringList{"chercher", "G:"} << simple << avant << "";
       ligne("verifier") << QStringList{"verifier"} << simple << avant << "";
