@@ -163,9 +163,10 @@ class TestFenetresResultats : public QObject, BancResultats<QWidget> {
     QVERIFY(AttendrePose(f));
     FrmInfoTitre infos(&f);
     const QString titre = QString("Orchestre de chambre - ").repeated(13).left(300);
-    infos.Afficher({titre, "D:\\Classique\\concerto.mp3", "8 Ko", QString()}, f, HauteurInfoResultat);
+    infos.Afficher({titre, "D:\\Classique\\concerto.mp3", "8 Ko", QString(), {}}, f, HauteurInfoResultat);
     QVERIFY(AttendrePose(infos));
-    QCOMPARE(Exterieur(infos).height(), HauteurInfoResultat / TwipsParPixel);
+    // The duration and quality lines add their height to the results'.
+    QCOMPARE(Exterieur(infos).height(), HauteurInfoResultat / TwipsParPixel + infos.AjoutProprietes());
     QVERIFY2(Centre(Exterieur(infos), Exterieur(f)),
              qPrintable(Texte(Exterieur(infos)) + " over " + Texte(Exterieur(f))));
     for (QLabel* label : infos.LabelInfoTitre1) {

@@ -429,7 +429,8 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
           titres << Infos()->LabelInfoTitre1[0]->text();
           chemins << Infos()->LabelInfoTitre1[1]->text();
           tailles << Infos()->LabelInfoTitre1[2]->text();
-          hauteurs << Infos()->frameGeometry().height();
+          // The results' height, the duration and quality lines aside.
+          hauteurs << Infos()->frameGeometry().height() - Infos()->AjoutProprietes();
         }
         origine = etat->OrigineInfoTitre;
         souris = QPointF(etat->SourisX, etat->SourisY);
@@ -452,6 +453,7 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     QCOMPARE(titres, QStringList({"Beta", "Beta"}));
     QCOMPARE(chemins.first(), QString("G:\\Rock\\beta.mp3"));
     QCOMPARE(tailles.first(), FormaterTaille(2000));
+    // The results' height and the duration and quality lines.
     QCOMPARE(hauteurs.first(), 3200 / 15);
     QCOMPARE(origine, 2);
     QCOMPARE(souris, QPointF(Place(1)));

@@ -361,7 +361,8 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     QCOMPARE(Infos()->LabelInfoTitre1[1]->text(), QString("G:\\Jazz\\epsilon.mp3"));
     QCOMPARE(Infos()->LabelInfoTitre1[2]->text(), FormaterTaille(5000));
     QCOMPARE(etat->OrigineInfoTitre, 1);
-    QCOMPARE(Infos()->frameGeometry().height() * TwipsParPixel, 3195);  // 3200 twips in whole pixels
+    // 3200 twips in whole pixels, and the duration and quality lines.
+    QCOMPARE(Infos()->frameGeometry().height() * TwipsParPixel, 3195 + Infos()->AjoutProprietes() * TwipsParPixel);
     // The CD name and its heading are left out.
     QVERIFY(Infos()->LabelInfoTitre1[3]->y() >= Infos()->height());
     QVERIFY(Infos()->LabelInfoTitre1[7]->geometry().bottom() >= Infos()->height());
