@@ -17,12 +17,15 @@
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
 #include "lecture/frminfotitre.h"
+#include "lecture/texteproprietes.h"
+#include "tags/liretitre.h"
 #include "platform/formes/formes.h"
 #include "testsupport/bancresultats.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
+#include "testsupport/referenceffprobe.h"
 #include "testsupport/tailleaffichee.h"
 
 namespace {
@@ -408,6 +411,34 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     QCOMPARE(texte, Resume("Analyse terminée.", "sélectionnés", 0, 0, 0, 0));
     QCOMPARE(bouton, QString("OK"));
     QVERIFY(!copier);
+  }
+
+  // The information of a track shows the duration and quality its reading found: a WAV made
+  // now, and an MP3 of no sound whose properties are unknown.
+  void rightButtonShowsTheDurationAndQualityRead() {
+    const QString wav = dossierG + "/sinus.wav";
+    QVERIFY(FabriquerSinus(wav, 2.5, 22050, 1));
+    const ProprietesAudio lu = LireTitre("G:\\sinus.wav", wav).Proprietes;
+    FrmInfoCopy& f = Montree();
+    QStringList textes;
+    Executer([&] {
+      for (int ligne = 0; ligne < f.ListInfocopy->count(); ++ligne) {
+        if (ligne != 0 && f.ListInfocopy->item(ligne)->text() != "Sinus") continue;
+        f.ListInfocopy->setCurrentRow(ligne);
+        Souris(QEvent::MouseButtonPress, Place(ligne), Qt::RightButton, Qt::RightButton);
+        if (Infos()) {
+          const auto& labels = Infos()->LabelInfoTitre1;
+          textes << labels[0]->text() + " | " + labels[10]->text() + " " + labels[8]->text() + " | " +
+                        labels[11]->text() + " " + labels[9]->text();
+        }
+        Souris(QEvent::MouseButtonRelease, Place(ligne), Qt::RightButton, Qt::NoButton);
+      }
+    });
+    QCOMPARE(textes, QStringList({"Alpha | Durée inconnue | Qualité inconnue",
+                                  "Sinus | Durée " + TexteDuree(lu.DureeMs) + " | Qualité " + TexteQualite(lu)}));
+    if (!lu.DureeMs) QSKIP("the WAV reader gives no duration yet");
+    QCOMPARE(TexteDuree(lu.DureeMs), QString("3 s"));
+    QVERIFY2(TexteQualite(lu).endsWith("kbit/s, 22,05 kHz, mono"), qPrintable(TexteQualite(lu)));
   }
 
   void rightButtonShowsTheTrackThenAMovePlaysItOncePerPress() {

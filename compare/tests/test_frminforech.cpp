@@ -348,6 +348,35 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     QCOMPARE(Appels(1), QList<QStringList>({{lecteurG + "/Rock/beta.mp3"}}));
   }
 
+  // The information of a result shows the duration and quality it was found with.
+  void rightPressShowsTheDurationAndQuality() {
+    FrmInfoRech& f = Charger();
+    f.Montrer();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    ProprietesAudio audio;
+    audio.DureeMs = 205000;
+    audio.DebitKbits = 192;
+    audio.FrequenceHz = 44100;
+    audio.Canaux = 2;
+    f.MorceauRecherche({"Alpha", "G:\\Rock\\alpha.mp3", 1000, audio}, StatutMorceau::TitreEtTailleConnus);
+    f.MorceauRecherche({"Beta", "G:\\Rock\\beta.mp3", 2000, {}}, StatutMorceau::TitreConnu);
+    f.MontrerResume(Resume);
+    for (const auto& [liste, ligne, duree, qualite] :
+         {std::tuple{f.List2, 0, "3 min 25 s", "192 kbit/s, 44,1 kHz, stéréo"},
+          std::tuple{f.List1, 0, "3 min 25 s", "192 kbit/s, 44,1 kHz, stéréo"},
+          std::tuple{f.List1, 1, "inconnue", "inconnue"}}) {
+      Cliquer(liste, Qt::LeftButton, ligne);
+      Appuyer(liste, Qt::RightButton, ligne);
+      QVERIFY(InfosMontrees());
+      QCOMPARE(Infos()->LabelInfoTitre1[8]->text(), QString(duree));
+      QCOMPARE(Infos()->LabelInfoTitre1[9]->text(), QString::fromUtf8(qualite));
+      QVERIFY(Infos()->LabelInfoTitre1[8]->isVisible());
+      QVERIFY(Infos()->LabelInfoTitre1[9]->isVisible());
+      QVERIFY(Infos()->LabelInfoTitre1[9]->geometry().bottom() < Infos()->height());
+      Relacher(liste, Qt::RightButton, ligne);
+    }
+  }
+
   // A right press shows the current item of that list, 3200 twips high, over this window,
   // and keeps the current item; a release closes it.
   void rightPressShowsTheCurrentItemOfThatList() {
