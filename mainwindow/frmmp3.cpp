@@ -416,6 +416,7 @@ void FrmMP3::MontrerCompteur() {
   for (QWidget* bouton : std::initializer_list<QWidget*>{comsave, comcopier}) bouton->setEnabled(morceaux);
   Label1->setText(TexteCompteur(Data1->Nombre()));
   Label1->adjustSize();
+  MontrerDureeTotale();
   // A longer count may need the first row laid out again.
   Form_Resize();
 }
