@@ -99,9 +99,11 @@ void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire
 
 void FrmInfoTitre::DonnerHauteur() {
   const QMargins cadre = CadreFenetre(*this);
-  // A height asked for was the design's: the lines of the properties add theirs to it.
+  // A height asked for was the design's: the lines of the properties add theirs to it, and
+  // they show whole however much of it the frame takes.
   setFixedHeight(hauteurDemandee > 0
-                     ? std::max(1, hauteurDemandee / TwipsParPixel - cadre.top() - cadre.bottom() + ajoutProprietes)
+                     ? std::max(HautProprietes + ajoutProprietes,
+                                hauteurDemandee / TwipsParPixel - cadre.top() - cadre.bottom() + ajoutProprietes)
                      : HauteurDessin + ajoutProprietes);
 }
 

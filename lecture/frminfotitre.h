@@ -28,7 +28,7 @@ class FrmInfoTitre : public QWidget {
 
   // Fills the six value labels and shows the window centred over its opener. With a height
   // (outer, in twips, of the window without the duration and quality lines) the window is cut
-  // to it plus those lines; 0 gives it its design height and those lines. Each label shows
+  // to it plus those lines, never above their end; 0 gives it its design height and those lines. Each label shows
   // whole lines only: a value too long for its label ends with "…" on its last line and is
   // whole in its tooltip; a heading the window cuts is not shown, nor a value without room
   // for one line.
