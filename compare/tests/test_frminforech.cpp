@@ -18,6 +18,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
+#include "testsupport/proprietestest.h"
 
 namespace {
 
@@ -353,11 +354,7 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     FrmInfoRech& f = Charger();
     f.Montrer();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    ProprietesAudio audio;
-    audio.DureeMs = 205000;
-    audio.DebitKbits = 192;
-    audio.FrequenceHz = 44100;
-    audio.Canaux = 2;
+    const ProprietesAudio audio = Proprietes(205000, 192, 44100, 2);
     f.MorceauRecherche({"Alpha", "G:\\Rock\\alpha.mp3", 1000, audio}, StatutMorceau::TitreEtTailleConnus);
     f.MorceauRecherche({"Beta", "G:\\Rock\\beta.mp3", 2000, {}}, StatutMorceau::TitreConnu);
     f.MontrerResume(Resume);

@@ -5,6 +5,7 @@
 #include "lecture/ecoute.h"
 #include "lecture/frminfotitre.h"
 #include "platform/formes/formes.h"
+#include "testsupport/proprietestest.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ bool RangsEntiers(const QLabel& label, const QWidget& fenetre) {
 // A label of the window by its name, as a user's tool would find it.
 QLabel* Label(const QWidget& fenetre, int index) {
   return fenetre.findChild<QLabel*>(QStringLiteral("LabelInfoTitre1(%1)").arg(index));
-}
-
-ProprietesAudio Audio(std::optional<qint64> dureeMs, std::optional<int> debit, std::optional<int> frequence,
-                      std::optional<int> canaux) {
-  ProprietesAudio audio;
-  audio.DureeMs = dureeMs;
-  audio.DebitKbits = debit;
-  audio.FrequenceHz = frequence;
-  audio.Canaux = canaux;
-  return audio;
 }
 
 }  // namespace
@@ -106,12 +97,12 @@ class TestFrmInfoTitre : public QObject {
     QTest::addColumn<QString>("duree");
     QTest::addColumn<QString>("qualite");
     const std::optional<int> rien;
-    QTest::newRow("all known") << Audio(205000, 192, 44100, 2) << 0 << "3 min 25 s" << "192 kbit/s, 44,1 kHz, stéréo";
-    QTest::newRow("hours, six channels") << Audio(3725000, 448, 48000, 6) << 0 << "1 h 02 min 05 s"
+    QTest::newRow("all known") << Proprietes(205000, 192, 44100, 2) << 0 << "3 min 25 s" << "192 kbit/s, 44,1 kHz, stéréo";
+    QTest::newRow("hours, six channels") << Proprietes(3725000, 448, 48000, 6) << 0 << "1 h 02 min 05 s"
                                          << "448 kbit/s, 48 kHz, 6 canaux";
-    QTest::newRow("part of the quality") << Audio(1000, rien, 22050, 1) << 0 << "1 s" << "22,05 kHz, mono";
+    QTest::newRow("part of the quality") << Proprietes(1000, rien, 22050, 1) << 0 << "1 s" << "22,05 kHz, mono";
     QTest::newRow("nothing known") << ProprietesAudio() << 0 << "inconnue" << "inconnue";
-    QTest::newRow("result height") << Audio(205000, 192, 44100, 2) << 3200 << "3 min 25 s"
+    QTest::newRow("result height") << Proprietes(205000, 192, 44100, 2) << 3200 << "3 min 25 s"
                                    << "192 kbit/s, 44,1 kHz, stéréo";
   }
   void propertiesShowUnderTheSize() {

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "lecture/texteproprietes.h"
+#include "testsupport/proprietestest.h"
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(ProprietesAudio)
@@ -37,11 +38,7 @@ class TestTexteProprietes : public QObject {
     QTest::addColumn<ProprietesAudio>("proprietes");
     QTest::addColumn<QString>("texte");
     const auto p = [](std::optional<int> debit, std::optional<int> frequence, std::optional<int> canaux) {
-      ProprietesAudio proprietes;
-      proprietes.DebitKbits = debit;
-      proprietes.FrequenceHz = frequence;
-      proprietes.Canaux = canaux;
-      return proprietes;
+      return Proprietes({}, debit, frequence, canaux);
     };
     const std::optional<int> rien;
     QTest::newRow("all known") << p(192, 44100, 2) << "192 kbit/s, 44,1 kHz, stéréo";
