@@ -100,7 +100,7 @@ class TestFrmInfoTitre : public QObject {
     QTest::newRow("all known") << Proprietes(205000, 192, 44100, 2) << 0 << "3 min 25 s" << "192 kbit/s, 44,1 kHz, stéréo";
     QTest::newRow("hours, six channels") << Proprietes(3725000, 448, 48000, 6) << 0 << "1 h 02 min 05 s"
                                          << "448 kbit/s, 48 kHz, 6 canaux";
-    QTest::newRow("part of the quality") << Proprietes(1000, rien, 22050, 1) << 0 << "1 s" << "22,05 kHz, mono";
+    QTest::newRow("the quality partly known") << Proprietes(1000, rien, 22050, 1) << 0 << "1 s" << "22,05 kHz, mono";
     QTest::newRow("nothing known") << ProprietesAudio() << 0 << "inconnue" << "inconnue";
     QTest::newRow("result height") << Proprietes(205000, 192, 44100, 2) << 3200 << "3 min 25 s"
                                    << "192 kbit/s, 44,1 kHz, stéréo";
