@@ -1,4 +1,6 @@
+#include <QCursor>
 #include <QLabel>
+#include <QToolTip>
 #include <sqlite3.h>
 
 #include "core/demarrage.h"
@@ -10,22 +12,32 @@
 
 // The total duration of the list shown, in the count's tooltip.
 
+namespace {
+
+void DonnerBulle(QLabel& label, const QString& texte) {
+  label.setToolTip(texte);
+  // A tooltip on screen shows the new text at once, rather than at the next hover.
+  if (QToolTip::isVisible() && label.underMouse()) QToolTip::showText(QCursor::pos(), texte, &label);
+}
+
+}  // namespace
+
 void FrmMP3::MontrerDureeTotale() {
   if (!dureeTotale) {
     dureeTotale = new CalculDureeTotale(this);
     dureeTotale->setObjectName(QStringLiteral("CalculDureeTotale"));
     connect(dureeTotale, &CalculDureeTotale::Calcule, this, [this](const TotalDurees& total) {
-      Label1->setToolTip(TexteDureeTotale(total.TotalMs, total.Inconnues, total.Nombre));
+      DonnerBulle(*Label1, TexteDureeTotale(total.TotalMs, total.Inconnues, total.Nombre));
     });
-    connect(dureeTotale, &CalculDureeTotale::Echoue, this, [this] { Label1->setToolTip(QString()); });
+    connect(dureeTotale, &CalculDureeTotale::Echoue, this, [this] { DonnerBulle(*Label1, QString()); });
   }
   BaseSqlite* base = Data1->BaseCourante();
   const char* fichier = base ? sqlite3_db_filename(base->Connexion(), "main") : nullptr;
   if (Data1->Nombre() == 0 || !fichier || !*fichier) {
     dureeTotale->Abandonner();
-    Label1->setToolTip(QString());
+    DonnerBulle(*Label1, QString());
     return;
   }
-  Label1->setToolTip(DureeTotaleEnCours);
+  DonnerBulle(*Label1, DureeTotaleEnCours);
   dureeTotale->Lancer(QString::fromUtf8(fichier), Data1->RequeteCourante());
 }
