@@ -57,7 +57,7 @@ bool LireCD(Etat& etat, Utilisateur& utilisateur, ListeAnalyse& liste) {
       ++lignes;
       if (titre.TitreLu != TitreErreur) {
         // Compared and shown as the catalogue stores it.
-        liste.Ajouter({CouperTitre(titre.TitreLu), chemin, titre.TailleLue});
+        liste.Ajouter({CouperTitre(titre.TitreLu), chemin, titre.TailleLue, titre.Proprietes});
         ++etat.NbMorceaux;
       }
       return avancement.Avancer(PourcentageFait(lignes, etat.NbFichiers));

@@ -276,7 +276,8 @@ void FrmInfoCopy::ListInfocopy_MouseDown(QPoint position) {
   etat.SourisY = float(position.y());
   etat.OrigineInfoTitre = 2;
   if (!infoTitre) infoTitre = new FrmInfoTitre(this);
-  infoTitre->Afficher({morceau.Titre, CheminReel(morceau.Chemin, etat.LecteurCD), FormaterTaille(double(morceau.Taille)), {}},
+  infoTitre->Afficher({morceau.Titre, CheminReel(morceau.Chemin, etat.LecteurCD), FormaterTaille(double(morceau.Taille)), {},
+                       morceau.Proprietes},
                       *this, HauteurInfoResultat);
 }
 

@@ -159,7 +159,9 @@ void FrmInfoRech::List_MouseDown(ListeResultats* liste, Qt::MouseButton bouton) 
   etat.TexteTaille = FormaterTaille(etat.TailleMorceau);
   etat.OrigineInfoTitre = 1;
   if (!infoTitre) infoTitre = new FrmInfoTitre(this);
-  infoTitre->Afficher({morceau.Titre, CheminReel(morceau.Chemin, etat.LecteurCD), etat.TexteTaille, QString()}, *this,
+  infoTitre->Afficher({morceau.Titre, CheminReel(morceau.Chemin, etat.LecteurCD), etat.TexteTaille, QString(),
+                       morceau.Proprietes},
+                      *this,
                       HauteurInfoResultat);
 }
 

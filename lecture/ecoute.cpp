@@ -10,6 +10,7 @@
 #include "core/chemins.h"
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
+#include "core/proprietesaudio.h"
 #include "core/reessai.h"
 #include "core/requeteliste.h"
 #include "core/utilisateur.h"
@@ -82,7 +83,7 @@ std::optional<InfosTitre> LireInfosTitre(Etat& etat, BaseSqlite& base, qint64 ro
   etat.TailleMorceau = static_cast<double>(RsCatalogue.Entier(2));
   etat.TexteTaille = FormaterTaille(etat.TailleMorceau);
   return InfosTitre{RsCatalogue.Texte(0), CheminReel(RsCatalogue.Texte(1), etat.LecteurCD), etat.TexteTaille,
-                    RsCatalogue.Texte(3)};
+                    RsCatalogue.Texte(3), ProprietesDuMorceau(base, RsCatalogue.Texte(3), RsCatalogue.Texte(1)).Audio};
 }
 
 std::optional<QString> LireFichier(BaseSqlite& base, qint64 rowid) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "tags/proprietes.h"
+
 struct Etat;
 struct RequeteListe;
 class BaseSqlite;
@@ -30,6 +32,7 @@ struct InfosTitre {
   QString Chemin;  // the real path
   QString TexteTaille;
   QString Compilation;
+  ProprietesAudio Proprietes;  // unknown where the catalogue holds none
 };
 // The row of this rowid, or nothing when it is gone. Throws ErreurSqlite.
 std::optional<InfosTitre> LireInfosTitre(Etat& etat, BaseSqlite& base, qint64 rowid);

@@ -5,18 +5,14 @@
 #include <algorithm>
 
 #include "lecture/ecoute.h"
+#include "lecture/texteproprietes.h"
 #include "platform/formes/centrage.h"
 #include "platform/formes/formes.h"
 #include "platform/formes/texteajuste.h"
 
 namespace {
 
-struct PlaceLabel {
-  int Index;
-  const char* Legende;
-  int Haut, Hauteur;
-  bool Gras;
-};
+using PlaceLabel = FrmInfoTitre::PlaceLabel;
 
 constexpr int LargeurDessin = 559, HauteurDessin = 253;
 // How long after it is shown the window manager may still place the window.
@@ -27,6 +23,13 @@ constexpr PlaceLabel Places[] = {
     {1, "Titre", 80, 65, false}, {6, "Taille", 152, 17, true}, {2, "Titre", 168, 33, false},
     {7, "Nom du CD", 208, 17, true}, {3, "Titre", 224, 33, false},
 };
+// The duration and the quality come under the size, one line each, headed as the others; the
+// CD name moves down by what they take.
+constexpr int HautProprietes = 208;
+constexpr PlaceLabel PlacesProprietes[] = {{10, "Durée", 0, 17, true}, {8, "Titre", 0, 17, false},
+                                           {11, "Qualité", 0, 17, true}, {9, "Titre", 0, 17, false}};
+// From a heading's bottom to its value's top, and from a value's bottom to the next heading.
+constexpr int SousTitre = -1, EntreLignes = 7;
 
 }  // namespace
 
@@ -36,8 +39,24 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
   setWindowTitle(QStringLiteral("Informations sur le titre"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
-  setFixedSize(LargeurDessin, HauteurDessin);
-  for (const PlaceLabel& place : Places) {
+  QFont gras = font();
+  gras.setBold(true);
+  // Each line as high as its font needs, never less than the design's.
+  const int ligneTitre = std::max(17, QFontMetrics(gras).height()), ligneValeur = std::max(17, fontMetrics().height());
+  int haut = HautProprietes;
+  for (PlaceLabel place : PlacesProprietes) {
+    place.Haut = haut;
+    place.Hauteur = place.Gras ? ligneTitre : ligneValeur;
+    haut += place.Hauteur + (place.Gras ? SousTitre : EntreLignes);
+    places.push_back(place);
+  }
+  ajoutProprietes = haut - HautProprietes;
+  for (PlaceLabel place : Places) {
+    if (place.Haut >= HautProprietes) place.Haut += ajoutProprietes;
+    places.push_back(place);
+  }
+  setFixedSize(LargeurDessin, HauteurDessin + ajoutProprietes);
+  for (const PlaceLabel& place : places) {
     auto* label = new QLabel(QString::fromUtf8(place.Legende), this);
     label->setObjectName(QStringLiteral("LabelInfoTitre1(%1)").arg(place.Index));
     label->setGeometry(8, place.Haut, 545, place.Hauteur);
@@ -64,6 +83,8 @@ FrmInfoTitre::FrmInfoTitre(QWidget* proprietaire)
 
 void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire, int hauteurTwips) {
   valeurs = {infos.Nom, infos.Chemin, infos.TexteTaille, infos.Compilation};
+  valeurs[8] = TexteDuree(infos.Proprietes.DureeMs);
+  valeurs[9] = TexteQualite(infos.Proprietes);
   ouvreur = &proprietaire;
   hauteurDemandee = hauteurTwips;
   depuisAffichage.start();
@@ -78,12 +99,16 @@ void FrmInfoTitre::Afficher(const InfosTitre& infos, const QWidget& proprietaire
 
 void FrmInfoTitre::DonnerHauteur() {
   const QMargins cadre = CadreFenetre(*this);
-  setFixedHeight(hauteurDemandee > 0 ? std::max(1, hauteurDemandee / TwipsParPixel - cadre.top() - cadre.bottom())
-                                     : HauteurDessin);
+  // A height asked for was the design's: the lines of the properties add theirs to it, and
+  // they show whole however much of it the frame takes.
+  setFixedHeight(hauteurDemandee > 0
+                     ? std::max(HautProprietes + ajoutProprietes,
+                                hauteurDemandee / TwipsParPixel - cadre.top() - cadre.bottom() + ajoutProprietes)
+                     : HauteurDessin + ajoutProprietes);
 }
 
 void FrmInfoTitre::Disposer() {
-  for (const PlaceLabel& place : Places) {
+  for (const PlaceLabel& place : places) {
     QLabel* label = LabelInfoTitre1[place.Index];
     const QString texte = place.Gras ? QString::fromUtf8(place.Legende) : valeurs[place.Index];
     // What the window leaves of the label; a heading is one line, whatever its design height.

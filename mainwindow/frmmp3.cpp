@@ -12,6 +12,7 @@
 #include "mainwindow/actualiserliste.h"
 #include "mainwindow/barrereglage.h"
 #include "mainwindow/disposition.h"
+#include "mainwindow/dureetotale.h"
 #include "mainwindow/fermeture.h"
 #include "mainwindow/icones.h"
 #include "mainwindow/listecd.h"
@@ -416,6 +417,7 @@ void FrmMP3::MontrerCompteur() {
   for (QWidget* bouton : std::initializer_list<QWidget*>{comsave, comcopier}) bouton->setEnabled(morceaux);
   Label1->setText(TexteCompteur(Data1->Nombre()));
   Label1->adjustSize();
+  MontrerDureeTotale();
   // A longer count may need the first row laid out again.
   Form_Resize();
 }
@@ -523,6 +525,8 @@ void FrmMP3::closeEvent(QCloseEvent* evenement) {
     fermee = true;
     EnregistrerTailles();
     etat.NomPlayerCourant = LabelLecteur->text();
+    // The total's reader goes first: the catalogue's last connection then tidies its files away.
+    if (dureeTotale) dureeTotale->Abandonner();
     if (!FermerProgramme(etat, LireControles()))
       MontrerErreur(this, QStringLiteral("Les réglages n'ont pas pu être enregistrés dans \"%1\".")
                               .arg(etat.CheminAppli + NomFichierReglages));

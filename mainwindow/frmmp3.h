@@ -180,6 +180,9 @@ class FrmMP3 : public QMainWindow {
   void NoterVersion();
   // Label1 shows the track count of Data1, and the exports are enabled when there are tracks.
   void MontrerCompteur();
+  // Label1's tooltip gives the total duration of Data1's rows, computed away from the window.
+  void MontrerDureeTotale();
+  class CalculDureeTotale* dureeTotale = nullptr;
   class QTimer* veille = nullptr;
   // The data version last seen, and whether the lists have yet to follow it.
   std::optional<qint64> versionVue;

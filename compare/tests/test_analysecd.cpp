@@ -19,6 +19,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/etattest.h"
 #include "testsupport/octets.h"
+#include "testsupport/referenceffprobe.h"
 #include "testsupport/utilisateurscripte.h"
 
 namespace {
@@ -200,6 +201,30 @@ class TestAnalyseCD : public QObject {
 
   // A title catalogued many times over in sizes of its own: the index of sizes looks the
   // better one to the engine, yet every lookup goes through the index of titles.
+  // Each track carries what the title's reading found of its sound, in both modes; a file
+  // whose properties cannot be read has them unknown.
+  void tracksCarryTheirSoundProperties_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("search") << ModeRecherche;
+    QTest::newRow("copy") << ModeCopie;
+  }
+  void tracksCarryTheirSoundProperties() {
+    QFETCH(int, mode);
+    const QString wav = dossierG + "/sinus.wav";
+    QVERIFY(FabriquerSinus(wav, 2.5, 22050, 1));
+    Fichier("vide.mp3", 10);
+    Ouvrir({});
+    const ProprietesAudio attendu = LireTitre("G:\\sinus.wav", wav).Proprietes;
+    UtilisateurScripte utilisateur;
+    Receveur receveur;
+    QVERIFY(!Analyser(mode, utilisateur, receveur).isEmpty());
+    QCOMPARE(receveur.Chemins(), QStringList({"G:\\sinus.wav", "G:\\vide.mp3"}));
+    QCOMPARE(receveur.Morceaux[0].Proprietes, attendu);
+    QCOMPARE(receveur.Morceaux[1].Proprietes, ProprietesAudio());
+    if (!attendu.DureeMs) QSKIP("the WAV reader gives no duration yet");
+    ComparerAReference(receveur.Morceaux[0].Proprietes, SelonFfprobe(wav));
+  }
+
   void lookupsAreServedByTheTitleIndex_data() {
     QTest::addColumn<QString>("sql");
     QTest::newRow("title") << QString(SqlTitreConnu);

@@ -163,9 +163,18 @@ class TestFenetresResultats : public QObject, BancResultats<QWidget> {
     QVERIFY(AttendrePose(f));
     FrmInfoTitre infos(&f);
     const QString titre = QString("Orchestre de chambre - ").repeated(13).left(300);
-    infos.Afficher({titre, "D:\\Classique\\concerto.mp3", "8 Ko", QString()}, f, HauteurInfoResultat);
+    infos.Afficher({titre, "D:\\Classique\\concerto.mp3", "8 Ko", QString(), {}}, f, HauteurInfoResultat);
     QVERIFY(AttendrePose(infos));
-    QCOMPARE(Exterieur(infos).height(), HauteurInfoResultat / TwipsParPixel);
+    // The duration and quality lines add their height to the results', and show whole under
+    // the window manager's frame.
+    const QMargins cadre = CadreFenetre(infos);
+    QCOMPARE(Exterieur(infos).height(), std::max(HauteurInfoResultat / TwipsParPixel + infos.AjoutProprietes(),
+                                                 208 + infos.AjoutProprietes() + cadre.top() + cadre.bottom()));
+    for (int index : {10, 8, 11, 9}) {
+      QLabel* label = infos.LabelInfoTitre1[size_t(index)];
+      QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
+      QVERIFY2(infos.rect().contains(label->geometry()), qPrintable(label->objectName()));
+    }
     QVERIFY2(Centre(Exterieur(infos), Exterieur(f)),
              qPrintable(Texte(Exterieur(infos)) + " over " + Texte(Exterieur(f))));
     for (QLabel* label : infos.LabelInfoTitre1) {

@@ -17,12 +17,15 @@
 #include "core/demarrage.h"
 #include "core/formatertaille.h"
 #include "lecture/frminfotitre.h"
+#include "lecture/texteproprietes.h"
+#include "tags/liretitre.h"
 #include "platform/formes/formes.h"
 #include "testsupport/bancresultats.h"
 #include "testsupport/cataloguetest.h"
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
+#include "testsupport/referenceffprobe.h"
 #include "testsupport/tailleaffichee.h"
 
 namespace {
@@ -410,6 +413,34 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     QVERIFY(!copier);
   }
 
+  // The information of a track shows the duration and quality its reading found: a WAV made
+  // now, and an MP3 of no sound whose properties are unknown.
+  void rightButtonShowsTheDurationAndQualityRead() {
+    const QString wav = dossierG + "/sinus.wav";
+    QVERIFY(FabriquerSinus(wav, 2.5, 22050, 1));
+    const ProprietesAudio lu = LireTitre("G:\\sinus.wav", wav).Proprietes;
+    FrmInfoCopy& f = Montree();
+    QStringList textes;
+    Executer([&] {
+      for (int ligne = 0; ligne < f.ListInfocopy->count(); ++ligne) {
+        if (ligne != 0 && f.ListInfocopy->item(ligne)->text() != "Sinus") continue;
+        f.ListInfocopy->setCurrentRow(ligne);
+        Souris(QEvent::MouseButtonPress, Place(ligne), Qt::RightButton, Qt::RightButton);
+        if (Infos()) {
+          const auto& labels = Infos()->LabelInfoTitre1;
+          textes << labels[0]->text() + " | " + labels[10]->text() + " " + labels[8]->text() + " | " +
+                        labels[11]->text() + " " + labels[9]->text();
+        }
+        Souris(QEvent::MouseButtonRelease, Place(ligne), Qt::RightButton, Qt::NoButton);
+      }
+    });
+    QCOMPARE(textes, QStringList({"Alpha | Durée inconnue | Qualité inconnue",
+                                  "Sinus | Durée " + TexteDuree(lu.DureeMs) + " | Qualité " + TexteQualite(lu)}));
+    if (!lu.DureeMs) QSKIP("the WAV reader gives no duration yet");
+    QCOMPARE(TexteDuree(lu.DureeMs), QString("3 s"));
+    QVERIFY2(TexteQualite(lu).endsWith("kbit/s, 22,05 kHz, mono"), qPrintable(TexteQualite(lu)));
+  }
+
   void rightButtonShowsTheTrackThenAMovePlaysItOncePerPress() {
     ChoisirEnregistreur(*etat, *player);
     FrmInfoCopy& f = Montree();
@@ -429,7 +460,8 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
           titres << Infos()->LabelInfoTitre1[0]->text();
           chemins << Infos()->LabelInfoTitre1[1]->text();
           tailles << Infos()->LabelInfoTitre1[2]->text();
-          hauteurs << Infos()->frameGeometry().height();
+          // The results' height, the duration and quality lines aside.
+          hauteurs << Infos()->frameGeometry().height() - Infos()->AjoutProprietes();
         }
         origine = etat->OrigineInfoTitre;
         souris = QPointF(etat->SourisX, etat->SourisY);
@@ -452,6 +484,7 @@ class TestFrmInfoCopy : public QObject, BancResultats<FrmInfoCopy> {
     QCOMPARE(titres, QStringList({"Beta", "Beta"}));
     QCOMPARE(chemins.first(), QString("G:\\Rock\\beta.mp3"));
     QCOMPARE(tailles.first(), FormaterTaille(2000));
+    // The results' height and the duration and quality lines.
     QCOMPARE(hauteurs.first(), 3200 / 15);
     QCOMPARE(origine, 2);
     QCOMPARE(souris, QPointF(Place(1)));

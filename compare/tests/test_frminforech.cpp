@@ -18,6 +18,7 @@
 #include "testsupport/controles.h"
 #include "testsupport/lignesliste.h"
 #include "testsupport/playercourant.h"
+#include "testsupport/proprietestest.h"
 
 namespace {
 
@@ -348,6 +349,31 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     QCOMPARE(Appels(1), QList<QStringList>({{lecteurG + "/Rock/beta.mp3"}}));
   }
 
+  // The information of a result shows the duration and quality it was found with.
+  void rightPressShowsTheDurationAndQuality() {
+    FrmInfoRech& f = Charger();
+    f.Montrer();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const ProprietesAudio audio = Proprietes(205000, 192, 44100, 2);
+    f.MorceauRecherche({"Alpha", "G:\\Rock\\alpha.mp3", 1000, audio}, StatutMorceau::TitreEtTailleConnus);
+    f.MorceauRecherche({"Beta", "G:\\Rock\\beta.mp3", 2000, {}}, StatutMorceau::TitreConnu);
+    f.MontrerResume(Resume);
+    for (const auto& [liste, ligne, duree, qualite] :
+         {std::tuple{f.List2, 0, "3 min 25 s", "192 kbit/s, 44,1 kHz, stéréo"},
+          std::tuple{f.List1, 0, "3 min 25 s", "192 kbit/s, 44,1 kHz, stéréo"},
+          std::tuple{f.List1, 1, "inconnue", "inconnue"}}) {
+      Cliquer(liste, Qt::LeftButton, ligne);
+      Appuyer(liste, Qt::RightButton, ligne);
+      QVERIFY(InfosMontrees());
+      QCOMPARE(Infos()->LabelInfoTitre1[8]->text(), QString(duree));
+      QCOMPARE(Infos()->LabelInfoTitre1[9]->text(), QString::fromUtf8(qualite));
+      QVERIFY(Infos()->LabelInfoTitre1[8]->isVisible());
+      QVERIFY(Infos()->LabelInfoTitre1[9]->isVisible());
+      QVERIFY(Infos()->LabelInfoTitre1[9]->geometry().bottom() < Infos()->height());
+      Relacher(liste, Qt::RightButton, ligne);
+    }
+  }
+
   // A right press shows the current item of that list, 3200 twips high, over this window,
   // and keeps the current item; a release closes it.
   void rightPressShowsTheCurrentItemOfThatList() {
@@ -361,7 +387,8 @@ class TestFrmInfoRech : public QObject, BancResultats<FrmInfoRech> {
     QCOMPARE(Infos()->LabelInfoTitre1[1]->text(), QString("G:\\Jazz\\epsilon.mp3"));
     QCOMPARE(Infos()->LabelInfoTitre1[2]->text(), FormaterTaille(5000));
     QCOMPARE(etat->OrigineInfoTitre, 1);
-    QCOMPARE(Infos()->frameGeometry().height() * TwipsParPixel, 3195);  // 3200 twips in whole pixels
+    // 3200 twips in whole pixels, and the duration and quality lines.
+    QCOMPARE(Infos()->frameGeometry().height() * TwipsParPixel, 3195 + Infos()->AjoutProprietes() * TwipsParPixel);
     // The CD name and its heading are left out.
     QVERIFY(Infos()->LabelInfoTitre1[3]->y() >= Infos()->height());
     QVERIFY(Infos()->LabelInfoTitre1[7]->geometry().bottom() >= Infos()->height());

@@ -14,6 +14,7 @@
 #include "testsupport/cataloguetest.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/playerenregistreur.h"
+#include "testsupport/proprietestest.h"
 #include "testsupport/utilisateuragissant.h"
 #include "testsupport/utilisateurscripte.h"
 
@@ -319,6 +320,28 @@ class TestEcoute : public QObject {
     QCOMPARE(etat->TexteTaille, infos->TexteTaille);
     QCOMPARE(infos->Compilation, QString("Mon CD"));
     QVERIFY(!LireInfosTitre(*etat, *etat->BaseCatalogue, 99));
+  }
+
+  // The properties come from the side table, found by CD name and path as stored, compared
+  // byte for byte; a row without properties has them unknown.
+  void trackInformationHasItsProperties() {
+    Demarrer(Morceaux({{"a", "[CD]\\Album\\a.mp3", 10, "Mon CD", "MP3"}, {"b", "[CD]\\b.mp3", 10, "Mon CD", "MP3"},
+                       {"c", "[CD]\\c.mp3", 10, "Mon CD", "MP3"}}));
+    const ProprietesAudio audio = Proprietes(205000, 192, 44100, 2);
+    PoserProprietes(*etat->BaseCatalogue, "Mon CD", "[CD]\\Album\\a.mp3", audio);
+    PoserProprietes(*etat->BaseCatalogue, "MON CD", "[CD]\\b.mp3", audio);
+    QCOMPARE(LireInfosTitre(*etat, *etat->BaseCatalogue, 1)->Proprietes, audio);
+    QCOMPARE(LireInfosTitre(*etat, *etat->BaseCatalogue, 2)->Proprietes, ProprietesAudio());
+    QCOMPARE(LireInfosTitre(*etat, *etat->BaseCatalogue, 3)->Proprietes, ProprietesAudio());
+  }
+
+  // An older catalogue opened read only may have no side table: the properties are unknown.
+  void trackInformationWithoutSideTable() {
+    Demarrer(Morceaux({{"a", "[CD]\\a.mp3", 10, "Mon CD", "MP3"}}));
+    etat->BaseCatalogue->Executer("DROP TABLE ProprietesAudio");
+    const std::optional<InfosTitre> infos = LireInfosTitre(*etat, *etat->BaseCatalogue, 1);
+    QVERIFY(infos);
+    QCOMPARE(infos->Proprietes, ProprietesAudio());
   }
 };
 

@@ -22,6 +22,7 @@
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/playerenregistreur.h"
 #include "testsupport/programmefenetre.h"
+#include "testsupport/proprietestest.h"
 #include "testsupport/quandmodale.h"
 
 namespace {
@@ -114,13 +115,16 @@ class TestFrmMP3Morceaux : public QObject {
   void infoWindowIsLaidOutAsDesigned() {
     FrmInfoTitre infos(nullptr);
     QCOMPARE(infos.windowTitle(), QString("Informations sur le titre"));
-    QCOMPARE(infos.size(), QSize(559, 253));
+    // The duration and quality lines, under the size, push the CD name down by what they take.
+    const int ajout = infos.AjoutProprietes();
+    QVERIFY(ajout >= 2 * (17 - 1 + 17 + 7));
+    QCOMPARE(infos.size(), QSize(559, 253 + ajout));
     QVERIFY(infos.windowFlags() & Qt::Tool);
     QVERIFY(infos.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     const QList<std::tuple<int, QString, int, int, bool>> attendus = {
         {4, "Titre", 8, 17, true},          {0, "Titre", 24, 33, false}, {5, "Nom du fichier", 64, 17, true},
         {1, "Titre", 80, 65, false},        {6, "Taille", 152, 17, true}, {2, "Titre", 168, 33, false},
-        {7, "Nom du CD", 208, 17, true},    {3, "Titre", 224, 33, false}};
+        {7, "Nom du CD", 208 + ajout, 17, true},    {3, "Titre", 224 + ajout, 33, false}};
     for (const auto& [index, texte, haut, hauteur, gras] : attendus) {
       const QLabel* label = infos.LabelInfoTitre1[index];
       QCOMPARE(label->objectName(), QString("LabelInfoTitre1(%1)").arg(index));
@@ -129,6 +133,41 @@ class TestFrmMP3Morceaux : public QObject {
       QCOMPARE(label->font().bold(), gras);
       QVERIFY(label->alignment() & Qt::AlignHCenter);
     }
+    for (const auto& [index, texte, gras] : {std::tuple{10, "Durée", true}, std::tuple{8, "Titre", false},
+                                              std::tuple{11, "Qualité", true}, std::tuple{9, "Titre", false}}) {
+      const QLabel* label = infos.LabelInfoTitre1[size_t(index)];
+      QCOMPARE(label->objectName(), QString("LabelInfoTitre1(%1)").arg(index));
+      QCOMPARE(label->text(), QString(texte));
+      QCOMPARE(label->font().bold(), gras);
+      QVERIFY(label->y() >= 208 && label->geometry().bottom() < 208 + ajout);
+    }
+  }
+
+  // The information shows the duration and quality the side table holds for the row, and
+  // "inconnue" for a row it holds nothing of.
+  void rightPressShowsTheDurationAndQuality() {
+    RemplirCatalogue(dossier->Fichier("Tunevault.mdb"), Catalogue);
+    {
+      BaseSqlite base(dossier->Fichier("Tunevault.mdb"));
+      PoserProprietes(base, "Alpha", "[CD]\\Disque 1\\un.ogg", Proprietes(3725000, 160, 44100, 2));
+    }
+    FrmMP3& f = Demarrer({});
+    Cliquer(Qt::LeftButton, 0);
+    Appuyer(Qt::RightButton, 0);
+    QVERIFY(InfosMontrees());
+    QCOMPARE(TexteInfo(0), QString("A un"));
+    QCOMPARE(TexteInfo(10), QString("Durée"));
+    QCOMPARE(TexteInfo(8), QString("1 h 02 min 05 s"));
+    QCOMPARE(TexteInfo(11), QString("Qualité"));
+    QCOMPARE(TexteInfo(9), QString("160 kbit/s, 44,1 kHz, stéréo"));
+    Relacher(Qt::RightButton, 0);
+    Cliquer(Qt::LeftButton, 1);
+    Appuyer(Qt::RightButton, 1);
+    QCOMPARE(TexteInfo(0), QString("B deux"));
+    QCOMPARE(TexteInfo(8), QString("inconnue"));
+    QCOMPARE(TexteInfo(9), QString("inconnue"));
+    Relacher(Qt::RightButton, 1);
+    QCOMPARE(f.DBList2->currentIndex().row(), 1);
   }
 
   // After a rebuild a right press shows nothing until a left press; the right press keeps the

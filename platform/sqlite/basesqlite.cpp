@@ -13,12 +13,16 @@ namespace {
 // A WAL file that no connection holds has no -wal and -shm beside it: its last connection
 // removed them. A read-only connection would make them, owned by the reader, and never
 // remove them; read as an immutable file it leaves nothing.
+// The header is read only when those files are missing: closing a descriptor of the file
+// drops every lock this process holds on it, those of its other connections too, and another
+// program would then take their catalogue for one nobody holds.
 bool WalSansConnexion(const QString& chemin) {
+  if (QFileInfo::exists(chemin + QStringLiteral("-wal")) && QFileInfo::exists(chemin + QStringLiteral("-shm")))
+    return false;
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) return false;
   const QByteArray entete = fichier.read(20);
-  const bool wal = entete.size() == 20 && entete[18] == 2 && entete[19] == 2;
-  return wal && !(QFileInfo::exists(chemin + QStringLiteral("-wal")) && QFileInfo::exists(chemin + QStringLiteral("-shm")));
+  return entete.size() == 20 && entete[18] == 2 && entete[19] == 2;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <random>
@@ -378,6 +380,23 @@ class TestBaseSqlite : public QObject {
     }
     QCOMPARE(attentes, 2);
     QCOMPARE(Noms("SELECT nom FROM t ORDER BY taille"), QStringList({"autre", "apres"}));
+  }
+
+  // A read-only connection opened and closed beside this one leaves its locks held: another
+  // program that writes and goes never takes the catalogue for one nobody holds, so the WAL
+  // stays and this connection sees its change.
+  void readOnlyConnectionKeepsTheOthersLocks() {
+    base->Executer("PRAGMA journal_mode = WAL");
+    base->Executer("INSERT INTO t VALUES ('avant', 1)");
+    const QString chemin = dossier->Fichier("t.db");
+    QCOMPARE(Requete(*OuvrirEnLecture(chemin), "SELECT COUNT(*) FROM t").Entier(0), 1);
+    QProcess autre;
+    autre.start("sqlite3", {chemin, "INSERT INTO t VALUES ('autre', 2);"});
+    QVERIFY(autre.waitForFinished(10000));
+    QCOMPARE(autre.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(chemin + "-wal"));
+    QVERIFY(QFileInfo::exists(chemin + "-shm"));
+    QCOMPARE(Noms("SELECT nom FROM t ORDER BY taille"), QStringList({"avant", "autre"}));
   }
 
   void badSqlAndUnknownFieldThrow() {
