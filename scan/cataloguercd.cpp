@@ -1,5 +1,6 @@
 #include "scan/cataloguercd.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "core/chemins.h"
 #include "core/demarrage.h"
 #include "core/morceau.h"
+#include "core/proprietesaudio.h"
 #include "core/reessai.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
@@ -85,6 +87,12 @@ class Analyse {
   std::optional<QString> Natif(const QString& chemin) const;
   // The percentage, paced so the window keeps painting. False on a cancel.
   bool Avancer();
+  // The modification time a later re-scan may trust, -1 for none: a file changed just before
+  // it was read could change again within the same tick of the file system's clock, unseen.
+  qint64 ModificationSure(qint64 modification) const {
+    return modification < debutLecture - MargeModificationNs ? modification : -1;
+  }
+  static constexpr qint64 MargeModificationNs = qint64(2) * 1000000000;
 
   Etat& etat;
   Utilisateur& utilisateur;
@@ -97,6 +105,7 @@ class Analyse {
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
+  const qint64 debutLecture = QDateTime::currentMSecsSinceEpoch() * 1000000;
   Avancement avancement{etat.Abandon, utilisateur, TexteLecture, -1, TexteAnalyse};
 };
 
@@ -190,7 +199,7 @@ void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu)
   // An edited name that lost its extension keeps the type of the file it stands for.
   QString type = extensions.Type(*stocke);
   if (type.isEmpty()) type = extensions.Type(fichierCourant);
-  enAttente.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type);
+  enAttente.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type, ModificationSure(lu.ModificationLue), lu.Proprietes);
   ++stockes;
 }
 
@@ -262,7 +271,7 @@ class GrandCache {
 // failure the user may retry.
 void RemplacerCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
   Transaction transaction(*etat.BaseCatalogue, AttendreLeCatalogue(utilisateur));
-  Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
+  SupprimerLignesCD(*etat.BaseCatalogue, etat.NomCD);
   enAttente.Inserer();
   transaction.Valider();
 }
