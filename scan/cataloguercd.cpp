@@ -20,6 +20,7 @@
 #include "scan/lectureparallele.h"
 #include "scan/lignesliste.h"
 #include "scan/listerfichiers.h"
+#include "scan/morceauxconnus.h"
 #include "scan/morceauxenattente.h"
 #include "scan/parcoursenfond.h"
 #include "tags/lecture.h"
@@ -63,10 +64,11 @@ std::optional<QString> NomLongStocke(Etat& etat, Utilisateur& utilisateur, const
 // One reading attempt: the paths of the walk become rows waiting to replace the CD.
 class Analyse {
  public:
-  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine, MorceauxEnAttente& enAttente)
+  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine, MorceauxEnAttente& enAttente,
+          const MorceauxConnus& connus)
       : etat(etat), utilisateur(utilisateur), estCD(typeLecteur == LecteurCdrom),
         fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), natifRacine(NatifRacine(etat, racine)),
-        extensions(etat.Formats), enAttente(enAttente) {}
+        extensions(etat.Formats), enAttente(enAttente), connus(connus) {}
 
   // Reads the list file of a walk done to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
@@ -87,6 +89,9 @@ class Analyse {
   std::optional<QString> Natif(const QString& chemin) const;
   // The percentage, paced so the window keeps painting. False on a cancel.
   bool Avancer();
+  // Sets demande.Connu when the file is unchanged since the CD's rows were written; the
+  // native path is made then, and only then, when `natif` has none yet.
+  void Reprendre(LectureParallele::Demande& demande) const;
   // The modification time a later re-scan may trust, -1 for none: a file changed just before
   // it was read could change again within the same tick of the file system's clock, unseen.
   qint64 ModificationSure(qint64 modification) const {
@@ -102,6 +107,7 @@ class Analyse {
   const std::optional<QString> natifRacine;
   const ExtensionsConnues extensions;
   MorceauxEnAttente& enAttente;
+  const MorceauxConnus& connus;
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
@@ -118,6 +124,7 @@ bool Analyse::LireListe(const QString& fichierListe) {
   const auto source = [&](LectureParallele::Demande& demande) {
     if (!lignes.Suivante(demande.Chemin)) return false;
     demande.Natif = Natif(demande.Chemin);
+    Reprendre(demande);
     return true;
   };
   const auto recevoir = [this](const QString& chemin, const TitreEtTaille& lu) { return Recevoir(chemin, lu); };
@@ -140,6 +147,7 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
         case ParcoursEnFond::Etape::Chemin:
           // The worker makes the native path itself (see lire); none when the drive is gone.
           if (natifRacine) demande.Natif.emplace();
+          Reprendre(demande);
           return Offre::Chemin;
         case ParcoursEnFond::Etape::Fin:
           total = etat.NbFichiers;
@@ -182,6 +190,15 @@ std::optional<QString> Analyse::Natif(const QString& chemin) const {
   return NatifDansDossier(*natifRacine, chemin);
 }
 
+void Analyse::Reprendre(LectureParallele::Demande& demande) const {
+  if (connus.Vide() || !demande.Natif) return;
+  // The path as it would be stored; a name too long for a field is read and asked about again.
+  const QString stocke = estCD ? CheminCD(demande.Chemin) : demande.Chemin;
+  if (stocke.size() >= LongueurTropLongue || !connus.Contient(stocke)) return;
+  if (demande.Natif->isEmpty()) demande.Natif = Natif(demande.Chemin);
+  if (demande.Natif) demande.Connu = connus.Reprendre(stocke, *demande.Natif);
+}
+
 bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {
   ++lus;
   Cataloguer(fichierCourant, lu);
@@ -211,15 +228,18 @@ bool Analyse::Avancer() {
 
 // Walks the drive and reads every title into `enAttente`. Returns the rows kept; nothing
 // when the user cancelled.
-std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
+std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente, Relecture relecture) {
   // The rows that overflow go to a temporary table: one transaction of their own, which never
   // holds the catalogue's write lock.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
   enAttente.Vider();
+  // What the CD's rows already say, read before the walk: its unchanged files are not opened.
+  const MorceauxConnus connus =
+      relecture == Relecture::Changes ? MorceauxConnus::Charger(*etat.BaseCatalogue, etat.NomCD) : MorceauxConnus();
   const QString fichierListe = PrendreFichierListe(etat);
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
   const QString racine = lecteur + QLatin1Char('\\');
-  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine, enAttente);
+  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine, enAttente, connus);
   if (analyse.Fils() > 1) {
     // A disk serves the walk and the readers at once: the titles are read as the walk finds
     // the files, and the walk's time is hidden behind the reading.
@@ -278,7 +298,7 @@ void RemplacerCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAtte
 
 }  // namespace
 
-int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente) {
+int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente, Relecture relecture) {
   etat.Abandon = 0;
   etat.ChoixTropLong = 0;
   // A re-scan replaces its CD without asking.
@@ -295,7 +315,7 @@ int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttent
   // Retry while reading starts again from the walk; Retry while writing writes the rows
   // already read again.
   const std::optional<std::optional<int>> lus =
-      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente); });
+      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente, relecture); });
   int stockes = 0;
   if (lus && *lus && etat.Abandon != 1) {
     if (AvecReessai(etat, utilisateur, [&] { RemplacerCD(etat, utilisateur, enAttente); return true; })) stockes = **lus;
