@@ -76,6 +76,9 @@ class Analyse {
   bool LireEnParcourant(ParcoursEnFond& parcours);
   int Fils() const { return fils; }
   int Stockes() const { return stockes; }
+  // Every file kept its stored row, in the rows' order, and the CD has no other: writing the
+  // rows again would give the catalogue it has.
+  bool Inchange() const { return memesLignes && rangSuivant == connus.LignesCD(); }
 
  private:
   // One title read, in the walk's order: its row, then the progress. False on a cancel.
@@ -91,7 +94,7 @@ class Analyse {
   bool Avancer();
   // Sets demande.Connu when the file is unchanged since the CD's rows were written; the
   // native path is made then, and only then, when `natif` has none yet.
-  void Reprendre(LectureParallele::Demande& demande) const;
+  void Reprendre(LectureParallele::Demande& demande);
   // The modification time a later re-scan may trust, -1 for none: a file changed just before
   // it was read could change again within the same tick of the file system's clock, unseen.
   qint64 ModificationSure(qint64 modification) const {
@@ -108,6 +111,8 @@ class Analyse {
   const ExtensionsConnues extensions;
   MorceauxEnAttente& enAttente;
   const MorceauxConnus& connus;
+  bool memesLignes = true;
+  qsizetype rangSuivant = 0;  // of the stored rows, the one the next file must give
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
@@ -190,13 +195,26 @@ std::optional<QString> Analyse::Natif(const QString& chemin) const {
   return NatifDansDossier(*natifRacine, chemin);
 }
 
-void Analyse::Reprendre(LectureParallele::Demande& demande) const {
-  if (connus.Vide() || !demande.Natif) return;
+void Analyse::Reprendre(LectureParallele::Demande& demande) {
+  // Any file read makes the rows written anew.
+  memesLignes = memesLignes && !connus.Vide() && demande.Natif;
+  if (!memesLignes && connus.Vide()) return;
+  if (!demande.Natif) return;
   // The path as it would be stored; a name too long for a field is read and asked about again.
   const QString stocke = estCD ? CheminCD(demande.Chemin) : demande.Chemin;
-  if (stocke.size() >= LongueurTropLongue || !connus.Contient(stocke)) return;
+  if (stocke.size() >= LongueurTropLongue || !connus.Contient(stocke)) {
+    memesLignes = false;
+    return;
+  }
   if (demande.Natif->isEmpty()) demande.Natif = Natif(demande.Chemin);
   if (demande.Natif) demande.Connu = connus.Reprendre(stocke, *demande.Natif);
+  if (!demande.Connu) {
+    memesLignes = false;
+    return;
+  }
+  QString type = extensions.Type(stocke);
+  if (type.isEmpty()) type = extensions.Type(demande.Chemin);
+  memesLignes = memesLignes && connus.MemeLigne(stocke, rangSuivant++, etat.NomCD, type);
 }
 
 bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {
@@ -228,7 +246,10 @@ bool Analyse::Avancer() {
 
 // Walks the drive and reads every title into `enAttente`. Returns the rows kept; nothing
 // when the user cancelled.
-std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente, Relecture relecture) {
+// `inchange`: the CD already has exactly the rows read, which need no writing.
+std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente, Relecture relecture,
+                          bool& inchange) {
+  inchange = false;
   // The rows that overflow go to a temporary table: one transaction of their own, which never
   // holds the catalogue's write lock.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
@@ -252,6 +273,7 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
     if (!analyse.LireListe(fichierListe)) return std::nullopt;
   }
   transaction.Valider();
+  inchange = analyse.Inchange();
   return analyse.Stockes();
 }
 
@@ -312,11 +334,13 @@ int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttent
   }
   const GrandCache cache(*etat.BaseCatalogue);
   MorceauxEnAttente enAttente(*etat.BaseCatalogue, etat.NomCD, plafondEnAttente);
+  bool inchange = false;
   // Retry while reading starts again from the walk; Retry while writing writes the rows
   // already read again.
   const std::optional<std::optional<int>> lus =
-      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente, relecture); });
+      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente, relecture, inchange); });
   int stockes = 0;
+  if (lus && *lus && etat.Abandon != 1 && inchange) return **lus;
   if (lus && *lus && etat.Abandon != 1) {
     if (AvecReessai(etat, utilisateur, [&] { RemplacerCD(etat, utilisateur, enAttente); return true; })) stockes = **lus;
   }

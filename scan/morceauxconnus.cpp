@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "core/morceau.h"
 #include "core/proprietesaudio.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
@@ -38,15 +39,24 @@ std::optional<int> Entier(const Requete& r, int colonne) {
 MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
   MorceauxConnus charges;
   if (!TableProprietesExiste(base)) return charges;
-  // A row whose size was changed by hand no longer says what the file gives.
+  // Every row of the CD in its order; one without a usable side row is counted, not known. A
+  // row whose size was changed by hand no longer says what the file gives.
   for (Requete r(base,
-                 QStringLiteral("SELECT l.Fichier, l.Nom, p.Taille, p.Modification, p.Duree, p.Debit, p.Frequence, p.Canaux"
-                                " FROM Listdonnees l JOIN ProprietesAudio p"
+                 QStringLiteral("SELECT l.Fichier, l.Nom, p.Taille, p.Modification, p.Duree, p.Debit, p.Frequence, p.Canaux,"
+                                " l.Compilation, l.Type, l.NomCompil, l.FichierCompil, p.Modification IS NOT NULL AND p.Taille = l.Taille"
+                                " FROM Listdonnees l LEFT JOIN ProprietesAudio p"
                                 " ON p.Compilation = l.Compilation AND p.Fichier = l.Fichier"
-                                " WHERE l.Compilation = ? AND p.Modification IS NOT NULL AND p.Taille = l.Taille"),
+                                " WHERE l.Compilation = ? ORDER BY l.rowid"),
                  {cd});
        !r.Fin(); r.Suivant()) {
+    const qsizetype rang = charges.lignesCD++;
+    if (r.Entier(12) != 1) continue;
     Connu connu;
+    connu.Rang = rang;
+    connu.Compilation = r.Texte(8);
+    connu.Type = r.Texte(9);
+    connu.NomCompil = r.Texte(10);
+    connu.FichierCompil = r.Texte(11);
     connu.Titre = r.Texte(1);
     connu.Taille = r.Entier(2);
     connu.Modification = r.Entier(3);
@@ -72,4 +82,12 @@ std::optional<TitreEtTaille> MorceauxConnus::Reprendre(const QString& stocke, co
   lu.ModificationLue = etat->second;
   lu.Proprietes = trouve->Proprietes;
   return lu;
+}
+
+bool MorceauxConnus::MemeLigne(const QString& stocke, qsizetype rang, const QString& cd, const QString& type) const {
+  const auto trouve = connus.constFind(stocke);
+  if (trouve == connus.cend()) return false;
+  return trouve->Rang == rang && trouve->Compilation == cd && trouve->Type == type &&
+         trouve->NomCompil == AvecNomCD(CouperTitre(trouve->Titre), cd) && trouve->FichierCompil == AvecNomCD(stocke, cd) &&
+         CouperTitre(trouve->Titre) == trouve->Titre;
 }

@@ -24,12 +24,19 @@ class MorceauxConnus {
   // What reading the file at `natif`, stored as `stocke`, would give, when the file is as it
   // was read: same size, same modification time. Nothing when it changed, went or is not known.
   std::optional<TitreEtTaille> Reprendre(const QString& stocke, const QString& natif) const;
+  // Whether the row a file reused here gives (its title, path and type under the CD name `cd`)
+  // is the CD's stored row of rank `rang` (from 0, in the rows' order), every field alike.
+  bool MemeLigne(const QString& stocke, qsizetype rang, const QString& cd, const QString& type) const;
+  // The rows the CD has, side row or not.
+  qsizetype LignesCD() const { return lignesCD; }
 
  private:
   struct Connu {
-    QString Titre;
+    qsizetype Rang = 0;
+    QString Titre, Compilation, Type, NomCompil, FichierCompil;
     qint64 Taille = -1, Modification = -1;
     ProprietesAudio Proprietes;
   };
   QHash<QString, Connu> connus;
+  qsizetype lignesCD = 0;
 };
