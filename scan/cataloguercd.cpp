@@ -78,7 +78,7 @@ class Analyse {
   int Stockes() const { return stockes; }
   // Every file kept its stored row, in the rows' order, and the CD has no other: writing the
   // rows again would give the catalogue it has.
-  bool Inchange() const { return memesLignes && rangSuivant == connus.LignesCD(); }
+  bool Inchange() const { return memesLignes && reprises == connus.LignesCD(); }
 
  private:
   // One title read, in the walk's order: its row, then the progress. False on a cancel.
@@ -112,7 +112,8 @@ class Analyse {
   MorceauxEnAttente& enAttente;
   const MorceauxConnus& connus;
   bool memesLignes = true;
-  qsizetype rangSuivant = 0;  // of the stored rows, the one the next file must give
+  qint64 dernierRang = -1;  // the rowid of the stored row the last file gave
+  qsizetype reprises = 0;
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
@@ -214,7 +215,8 @@ void Analyse::Reprendre(LectureParallele::Demande& demande) {
   }
   QString type = extensions.Type(stocke);
   if (type.isEmpty()) type = extensions.Type(demande.Chemin);
-  memesLignes = memesLignes && connus.MemeLigne(stocke, rangSuivant++, etat.NomCD, type);
+  memesLignes = connus.MemeLigne(stocke, dernierRang, type) && memesLignes;
+  ++reprises;
 }
 
 bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {

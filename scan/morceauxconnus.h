@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "tags/liretitre.h"
@@ -14,7 +15,9 @@ class BaseSqlite;
 // known here: its file is read again.
 class MorceauxConnus {
  public:
-  MorceauxConnus() = default;
+  MorceauxConnus();
+  ~MorceauxConnus();
+  MorceauxConnus(MorceauxConnus&&) noexcept;
   // The rows of the CD `cd`, compared as Listdonnees compares it. Throws ErreurSqlite.
   static MorceauxConnus Charger(BaseSqlite& base, const QString& cd);
 
@@ -23,20 +26,26 @@ class MorceauxConnus {
   bool Contient(const QString& stocke) const { return connus.contains(stocke); }
   // What reading the file at `natif`, stored as `stocke`, would give, when the file is as it
   // was read: same size, same modification time. Nothing when it changed, went or is not known.
+  // One thread at a time.
   std::optional<TitreEtTaille> Reprendre(const QString& stocke, const QString& natif) const;
-  // Whether the row a file reused here gives (its title, path and type under the CD name `cd`)
-  // is the CD's stored row of rank `rang` (from 0, in the rows' order), every field alike.
-  bool MemeLigne(const QString& stocke, qsizetype rang, const QString& cd, const QString& type) const;
+  // Whether the row a file reused here gives (its title, path and type under the CD name
+  // loaded) is its stored row, every field alike, and comes after the stored row `dernier` (a
+  // rowid) in the rows' order; `dernier` becomes its own.
+  bool MemeLigne(const QString& stocke, qint64& dernier, const QString& type) const;
   // The rows the CD has, side row or not.
   qsizetype LignesCD() const { return lignesCD; }
 
  private:
   struct Connu {
-    qsizetype Rang = 0;
-    QString Titre, Compilation, Type, NomCompil, FichierCompil;
+    qint64 Rang = -1;  // the row's rowid, none until its row is found
+    bool Canonique = false;  // its CD name and compound fields are those the title and path give
+    QString Titre, Type;
     qint64 Taille = -1, Modification = -1;
     ProprietesAudio Proprietes;
   };
+  struct Dossier;
+
   QHash<QString, Connu> connus;
   qsizetype lignesCD = 0;
+  mutable std::unique_ptr<Dossier> dossier;
 };

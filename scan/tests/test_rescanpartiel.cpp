@@ -9,6 +9,7 @@
 #include <utime.h>
 
 #include "core/demarrage.h"
+#include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 #include "scan/cataloguercd.h"
 #include "scan/rescannercd.h"
@@ -207,6 +208,27 @@ class TestRescanPartiel : public QObject {
                                            (changement == Changement::Ajout));
     // The files themselves are 20 KB each, a reading takes two 4 KiB reads of each.
     if (changement == Changement::Aucun) QVERIFY2(octetsRescan * 4 < octetsComplet, qPrintable(QString("%1 against %2").arg(octetsRescan).arg(octetsComplet)));
+  }
+
+  // Rows changed by another tool in a way that no reading gives: the re-scan writes them
+  // again as a full reading would, even with every file unchanged.
+  void rewritesWhatNoReadingGives_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("compound title") << "UPDATE Listdonnees SET NomCompil = 'autre' WHERE rowid = 7";
+    QTest::newRow("compound path") << "UPDATE Listdonnees SET FichierCompil = 'autre' WHERE rowid = 9";
+    QTest::newRow("type") << "UPDATE Listdonnees SET Type = 'OGG' WHERE rowid = 11";
+    QTest::newRow("a row twice") << "INSERT INTO Listdonnees SELECT * FROM Listdonnees WHERE rowid = 5";
+    QTest::newRow("rows in another order") << "UPDATE Listdonnees SET rowid = rowid + 100000 WHERE rowid = 3";
+    QTest::newRow("CD name in another letter case") << "UPDATE Listdonnees SET Compilation = 'Album' WHERE rowid = 2";
+  }
+  void rewritesWhatNoReadingGives() {
+    QFETCH(QString, sql);
+    const QStringList avant = Lignes();
+    BaseSqlite& base = *etat->BaseCatalogue;
+    base.Executer(sql.toUtf8().constData());
+    QVERIFY(Lignes() != avant);
+    Cataloguer(Relecture::Changes);
+    QCOMPARE(Lignes(), avant);
   }
 
   // A file rewritten in place with its size and date put back keeps its stored title; the
