@@ -256,9 +256,11 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
   // holds the catalogue's write lock.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
   enAttente.Vider();
-  // What the CD's rows already say, read before the walk: its unchanged files are not opened.
-  const MorceauxConnus connus =
-      relecture == Relecture::Changes ? MorceauxConnus::Charger(*etat.BaseCatalogue, etat.NomCD) : MorceauxConnus();
+  // What the CD's rows already say, read before the first file: its unchanged files are not opened.
+  MorceauxConnus connus;
+  const auto charger = [&] {
+    if (relecture == Relecture::Changes) connus = MorceauxConnus::Charger(*etat.BaseCatalogue, etat.NomCD);
+  };
   const QString fichierListe = PrendreFichierListe(etat);
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
   const QString racine = lecteur + QLatin1Char('\\');
@@ -266,10 +268,13 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
   if (analyse.Fils() > 1) {
     // A disk serves the walk and the readers at once: the titles are read as the walk finds
     // the files, and the walk's time is hidden behind the reading.
+    // The rows are loaded while the walk starts.
     ParcoursEnFond parcours(etat, fichierListe, racine);
+    charger();
     if (!analyse.LireEnParcourant(parcours)) return std::nullopt;
   } else {
     // An optical drive walks, then reads, each in one go: every seek between the two is slow.
+    charger();
     ListerFichiers(etat, utilisateur, fichierListe, racine);
     if (etat.Abandon == 1) return std::nullopt;
     if (!analyse.LireListe(fichierListe)) return std::nullopt;

@@ -74,6 +74,7 @@ std::optional<int> Entier(const Requete& r, int colonne) {
 MorceauxConnus::MorceauxConnus() = default;
 MorceauxConnus::~MorceauxConnus() = default;
 MorceauxConnus::MorceauxConnus(MorceauxConnus&&) noexcept = default;
+MorceauxConnus& MorceauxConnus::operator=(MorceauxConnus&&) noexcept = default;
 
 MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
   MorceauxConnus charges;

@@ -18,6 +18,7 @@ class MorceauxConnus {
   MorceauxConnus();
   ~MorceauxConnus();
   MorceauxConnus(MorceauxConnus&&) noexcept;
+  MorceauxConnus& operator=(MorceauxConnus&&) noexcept;
   // The rows of the CD `cd`, compared as Listdonnees compares it. Throws ErreurSqlite.
   static MorceauxConnus Charger(BaseSqlite& base, const QString& cd);
 
