@@ -87,37 +87,44 @@ octets_lus() {
 }
 vider() { sync; echo 3 > /proc/sys/vm/drop_caches 2> /dev/null; }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
-# best NEW [COLD]: the best seconds of RUNS runs; NEW=1 from no catalogue (a full reading),
-# 0 over the catalogued tree (the unchanged re-scan); COLD=1 drops the caches before each.
+# best NEW [COLD]: the best seconds of RUNS runs of each build named by $builds, run in turn
+# so that they see the machine alike; NEW=1 from no catalogue (a full reading), 0 over the
+# catalogued tree (the unchanged re-scan); COLD=1 drops the caches before each run.
 best() {
-  local r m meilleur=""
+  local r m b
+  local -A meilleur=()
   for ((r = 1; r <= runs; r++)); do
-    [ "$1" = 1 ] || { [ -f "$inchange/Tunevault.mdb" ] || cataloguer "$inchange" 1 > /dev/null; }
-    if [ "${2:-0}" = 1 ]; then
-      [ "$1" = 1 ] && rm -f "$inchange"/Tunevault.mdb*
-      vider || { echo "?"; return; }
-      "$cli" > /dev/null 2>&1 || true
-    fi
-    m=$(cataloguer "$inchange" "$1")
-    meilleur=$(min "${m#* }" "$meilleur")
+    for b in $builds; do
+      cli="${!b}"
+      # The re-scan is this build's alone.
+      [ "$1" = 1 ] || [ "$b" = nouveau ] || continue
+      [ "$1" = 1 ] || cataloguer "$inchange" 1 > /dev/null
+      if [ "${2:-0}" = 1 ]; then
+        [ "$1" = 1 ] && rm -f "$inchange"/Tunevault.mdb*
+        vider || { echo "?"; return; }
+        "$cli" > /dev/null 2>&1 || true
+      fi
+      m=$(cataloguer "$inchange" "$1")
+      meilleur[$b]=$(min "${m#* }" "${meilleur[$b]:-}")
+    done
   done
-  echo "$meilleur"
+  cli="$nouveau"
+  for b in $builds; do printf '%s ' "${meilleur[$b]:-?}"; done
 }
-for passe in nouveau ancien; do
-  [ "$passe" = ancien ] && { [ -n "$ancien" ] || continue; cli="$ancien"; }
-  cataloguer "$inchange" 1 > /dev/null
-  complet=$(best 1)
-  froid=$(best 1 1)
-  echo "  $passe build, full cataloguing: warm $complet s, cold $froid s"
-  [ "$passe" = ancien ] && continue
-  rescan=$(best 0)
-  rescanFroid=$(best 0 1)
-  cataloguer "$inchange" 1 > /dev/null
-  lusComplet=$(rm -f "$inchange"/Tunevault.mdb*; octets_lus "$inchange")
-  lusRescan=$(octets_lus "$inchange")
-  awk -v c="$complet" -v r="$rescan" -v cf="$froid" -v rf="$rescanFroid" -v lc="$lusComplet" -v lr="$lusRescan" 'BEGIN {
-    printf "  unchanged re-scan: warm %.3f s (%.2f x the full cataloguing, target <= 0.3), cold %s s (%s x, target <= 0.5)\n",
-      r, r / c, rf, (rf + 0 > 0 && cf + 0 > 0) ? sprintf("%.2f", rf / cf) : "?"
-    printf "  bytes read: full cataloguing %d, unchanged re-scan %d (%.2f MiB)\n", lc, lr, lr / 1048576 }'
-done
-cli="$nouveau"
+builds="nouveau"
+[ -n "$ancien" ] && builds="nouveau ancien"
+read -r complet completAncien <<< "$(best 1)"
+read -r froid froidAncien <<< "$(best 1 1)"
+read -r rescan _ <<< "$(best 0)"
+read -r rescanFroid _ <<< "$(best 0 1)"
+cataloguer "$inchange" 1 > /dev/null
+lusComplet=$(rm -f "$inchange"/Tunevault.mdb*; octets_lus "$inchange")
+lusRescan=$(octets_lus "$inchange")
+echo "  full cataloguing: warm $complet s, cold $froid s"
+[ -n "$ancien" ] && awk -v c="$complet" -v a="$completAncien" -v cf="$froid" -v af="$froidAncien" 'BEGIN {
+  printf "  the earlier build, run in turn: warm %s s (this one %.2f x, target <= 1.2), cold %s s (%s x)\n",
+    a, c / a, af, (af + 0 > 0) ? sprintf("%.2f", cf / af) : "?" }'
+awk -v c="$complet" -v r="$rescan" -v cf="$froid" -v rf="$rescanFroid" -v lc="$lusComplet" -v lr="$lusRescan" 'BEGIN {
+  printf "  unchanged re-scan: warm %.3f s (%.2f x the full cataloguing, target <= 0.3), cold %s s (%s x, target <= 0.5)\n",
+    r, r / c, rf, (rf + 0 > 0 && cf + 0 > 0) ? sprintf("%.2f", rf / cf) : "?"
+  printf "  bytes read: full cataloguing %d, unchanged re-scan %d (%.2f MiB)\n", lc, lr, lr / 1048576 }'
