@@ -11,10 +11,14 @@
 #include "core/demarrage.h"
 #include "scan/cataloguercd.h"
 
-int Cataloguer(Etat& etat, const QStringList& arguments) {
+int Cataloguer(Etat& etat, const QStringList& options) {
   QTextStream erreurs(stderr);
+  QStringList arguments = options;
+  // Every file read again, even those whose size and modification time say they are unchanged.
+  const bool complet = arguments.removeAll(QStringLiteral("--complet")) > 0;
   if (arguments.size() != 2) {
-    erreurs << QStringLiteral("Usage : tunevault-cli cataloguer NOM LECTEUR (par exemple : cataloguer \"Mon CD\" D:)\n");
+    erreurs << QStringLiteral(
+        "Usage : tunevault-cli cataloguer NOM LECTEUR [--complet] (par exemple : cataloguer \"Mon CD\" D:)\n");
     return 2;
   }
   QString nom, lecteur;
@@ -30,7 +34,8 @@ int Cataloguer(Etat& etat, const QStringList& arguments) {
   etat.NomCD = nom;
   etat.LecteurCD = lecteur;
   UtilisateurCommande utilisateur;
-  const int stockes = CataloguerCD(etat, utilisateur);
+  const int stockes = CataloguerCD(etat, utilisateur, MorceauxEnAttente::PlafondParDefaut,
+                                   complet ? Relecture::Complete : Relecture::Changes);
   // The program deletes its own list file when it ends; so does this command.
   QFile::remove(CheminFichierListe(etat));
   if (!FinParcours(etat, etat.Abandon == 1,

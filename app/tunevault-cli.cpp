@@ -46,9 +46,10 @@ struct Mot {
 };
 
 const Mot Mots[] = {
-    {"cataloguer", "NOM LECTEUR",
+    {"cataloguer", "NOM LECTEUR [--complet]",
      "Catalogue le lecteur LECTEUR (D:) sous le nom de CD NOM, en remplaçant un CD de ce nom, et écrit le "
-     "nombre de morceaux mémorisés.",
+     "nombre de morceaux mémorisés ; un fichier déjà catalogué, de même taille et même date, n'est relu "
+     "qu'avec --complet.",
      Besoin::Creation, Cataloguer},
     {"chercher", "[--resume] LECTEUR",
      "Cherche dans le catalogue les morceaux du lecteur LECTEUR : une ligne par morceau, nouveau, titre ou "

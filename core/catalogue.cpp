@@ -162,7 +162,9 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
     }
     if (existe) VerifierChamps(base, cheminNatif);
     PasserEnWal(base);
-    if (existe && IndexComplets(base) && ordre == VersionOrdreCatalogue && TableProprietesExiste(base)) return;
+    if (existe && IndexComplets(base) && ordre == VersionOrdreCatalogue && TableProprietesExiste(base) &&
+        DeclencheursProprietesManquants(base).isEmpty())
+      return;
     // Two programs may make the same new catalogue at once: the table and its indexes come
     // in one write, and whoever comes second finds them there. A catalogue sorted by an
     // older order is sorted anew in the same write.

@@ -22,9 +22,22 @@ const char* const SchemaProprietes =
     " DELETE FROM ProprietesAudio"
     "  WHERE Compilation = old.Compilation COLLATE BINARY AND Fichier = old.Fichier COLLATE BINARY;"
     " END;"
+    // A row given no CD name or no path can have no side row: it loses it, and the other
+    // tool's statement still succeeds.
     "CREATE TRIGGER IF NOT EXISTS ProprietesAudioRenommage AFTER UPDATE OF Compilation, Fichier ON Listdonnees BEGIN"
+    " DELETE FROM ProprietesAudio WHERE (new.Compilation IS NULL OR new.Fichier IS NULL)"
+    "  AND Compilation = old.Compilation COLLATE BINARY AND Fichier = old.Fichier COLLATE BINARY;"
     " UPDATE OR REPLACE ProprietesAudio SET Compilation = new.Compilation, Fichier = new.Fichier"
     "  WHERE Compilation = old.Compilation COLLATE BINARY AND Fichier = old.Fichier COLLATE BINARY;"
+    " END;"
+    // A title or size changed by hand is no longer what the file gives: the next re-scan
+    // reads the file again. The side row is under the old key or the new one, whichever
+    // trigger comes first.
+    "CREATE TRIGGER IF NOT EXISTS ProprietesAudioTitre AFTER UPDATE OF Nom, Taille ON Listdonnees BEGIN"
+    " UPDATE ProprietesAudio SET Modification = NULL"
+    "  WHERE Compilation = old.Compilation COLLATE BINARY AND Fichier = old.Fichier COLLATE BINARY;"
+    " UPDATE ProprietesAudio SET Modification = NULL"
+    "  WHERE Compilation = new.Compilation COLLATE BINARY AND Fichier = new.Fichier COLLATE BINARY;"
     " END;";
 
 std::optional<int> Valeur(const Requete& r, int colonne) {
@@ -37,10 +50,43 @@ std::optional<int> Valeur(const Requete& r, int colonne) {
 
 void CreerTableProprietes(BaseSqlite& base) { base.Executer(SchemaProprietes); }
 
+QStringList DeclencheursProprietesManquants(BaseSqlite& base) {
+  QStringList manquants;
+  for (const QString& nom : DeclencheursProprietes) {
+    const Requete declencheur(
+        base, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ? COLLATE NOCASE"), {nom});
+    if (declencheur.Fin()) manquants << nom;
+  }
+  return manquants;
+}
+
 bool TableProprietesExiste(BaseSqlite& base) {
   Requete table(base, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                 {TableProprietes});
   return !table.Fin();
+}
+
+void SupprimerLignesCD(BaseSqlite& base, const QString& cd) {
+  if (!TableProprietesExiste(base)) {
+    Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {cd});
+    return;
+  }
+  sqlite3* const connexion = base.Connexion();
+  int actifs = 1;
+  sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &actifs);
+  // The triggers come back however the deletion ends.
+  const struct Retour {
+    sqlite3* connexion;
+    int actifs;
+    ~Retour() { sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, actifs, nullptr); }
+  } retour{connexion, actifs};
+  sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  // Every spelling of the name the rows have, byte for byte, as the triggers would find them.
+  Requete(base,
+          QStringLiteral("DELETE FROM ProprietesAudio WHERE Compilation IN"
+                         " (SELECT DISTINCT Compilation COLLATE BINARY FROM Listdonnees WHERE Compilation = ?)"),
+          {cd});
+  Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {cd});
 }
 
 ProprietesStockees ProprietesDuMorceau(BaseSqlite& base, const QString& compilation, const QString& fichier) {

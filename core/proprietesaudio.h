@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "tags/proprietes.h"
 
@@ -12,11 +13,23 @@ class BaseSqlite;
 // tool deletes the row or changes its CD name or path.
 inline const QString TableProprietes = QStringLiteral("ProprietesAudio");
 
+// The triggers that keep it beside Listdonnees.
+inline const QStringList DeclencheursProprietes = {
+    QStringLiteral("ProprietesAudioSuppression"), QStringLiteral("ProprietesAudioRenommage"),
+    QStringLiteral("ProprietesAudioTitre")};
+
 // Creates the table and its triggers when missing, within the caller's write; no index of
 // Listdonnees is touched.
 void CreerTableProprietes(BaseSqlite& base);
 // Whether the catalogue has it: a catalogue opened read only may not.
 bool TableProprietesExiste(BaseSqlite& base);
+// The triggers of DeclencheursProprietes the file lacks.
+QStringList DeclencheursProprietesManquants(BaseSqlite& base);
+
+// Deletes the rows of the CD `cd` (compared as Listdonnees compares it) and their side rows,
+// within the caller's write. The side rows go by one statement, the triggers held off
+// meanwhile: row by row, they would cost a drive of 200,000 rows a third of its deletion.
+void SupprimerLignesCD(BaseSqlite& base, const QString& cd);
 
 // What the side table holds of one row.
 struct ProprietesStockees {

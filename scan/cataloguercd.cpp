@@ -1,5 +1,6 @@
 #include "scan/cataloguercd.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "core/chemins.h"
 #include "core/demarrage.h"
 #include "core/morceau.h"
+#include "core/proprietesaudio.h"
 #include "core/reessai.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
@@ -18,6 +20,7 @@
 #include "scan/lectureparallele.h"
 #include "scan/lignesliste.h"
 #include "scan/listerfichiers.h"
+#include "scan/morceauxconnus.h"
 #include "scan/morceauxenattente.h"
 #include "scan/parcoursenfond.h"
 #include "tags/lecture.h"
@@ -61,10 +64,11 @@ std::optional<QString> NomLongStocke(Etat& etat, Utilisateur& utilisateur, const
 // One reading attempt: the paths of the walk become rows waiting to replace the CD.
 class Analyse {
  public:
-  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine, MorceauxEnAttente& enAttente)
+  Analyse(Etat& etat, Utilisateur& utilisateur, int typeLecteur, const QString& racine, MorceauxEnAttente& enAttente,
+          const MorceauxConnus& connus)
       : etat(etat), utilisateur(utilisateur), estCD(typeLecteur == LecteurCdrom),
         fils(LectureParallele::FilsPourLecteur(typeLecteur)), racine(racine), natifRacine(NatifRacine(etat, racine)),
-        extensions(etat.Formats), enAttente(enAttente) {}
+        extensions(etat.Formats), enAttente(enAttente), connus(connus) {}
 
   // Reads the list file of a walk done to its end; false when the user cancelled meanwhile.
   bool LireListe(const QString& fichierListe);
@@ -72,6 +76,9 @@ class Analyse {
   bool LireEnParcourant(ParcoursEnFond& parcours);
   int Fils() const { return fils; }
   int Stockes() const { return stockes; }
+  // Every file kept its stored row, in the rows' order, and the CD has no other: writing the
+  // rows again would give the catalogue it has.
+  bool Inchange() const { return memesLignes && reprises == connus.LignesCD(); }
 
  private:
   // One title read, in the walk's order: its row, then the progress. False on a cancel.
@@ -85,6 +92,15 @@ class Analyse {
   std::optional<QString> Natif(const QString& chemin) const;
   // The percentage, paced so the window keeps painting. False on a cancel.
   bool Avancer();
+  // Sets demande.Connu when the file is unchanged since the CD's rows were written; the
+  // native path is made then, and only then, when `natif` has none yet.
+  void Reprendre(LectureParallele::Demande& demande);
+  // The modification time a later re-scan may trust, -1 for none: a file changed just before
+  // it was read could change again within the same tick of the file system's clock, unseen.
+  qint64 ModificationSure(qint64 modification) const {
+    return modification < debutLecture - MargeModificationNs ? modification : -1;
+  }
+  static constexpr qint64 MargeModificationNs = qint64(2) * 1000000000;
 
   Etat& etat;
   Utilisateur& utilisateur;
@@ -94,9 +110,14 @@ class Analyse {
   const std::optional<QString> natifRacine;
   const ExtensionsConnues extensions;
   MorceauxEnAttente& enAttente;
+  const MorceauxConnus& connus;
+  bool memesLignes = true;
+  qint64 dernierRang = -1;  // the rowid of the stored row the last file gave
+  qsizetype reprises = 0;
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
+  const qint64 debutLecture = QDateTime::currentMSecsSinceEpoch() * 1000000;
   Avancement avancement{etat.Abandon, utilisateur, TexteLecture, -1, TexteAnalyse};
 };
 
@@ -109,6 +130,7 @@ bool Analyse::LireListe(const QString& fichierListe) {
   const auto source = [&](LectureParallele::Demande& demande) {
     if (!lignes.Suivante(demande.Chemin)) return false;
     demande.Natif = Natif(demande.Chemin);
+    Reprendre(demande);
     return true;
   };
   const auto recevoir = [this](const QString& chemin, const TitreEtTaille& lu) { return Recevoir(chemin, lu); };
@@ -131,6 +153,7 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
         case ParcoursEnFond::Etape::Chemin:
           // The worker makes the native path itself (see lire); none when the drive is gone.
           if (natifRacine) demande.Natif.emplace();
+          Reprendre(demande);
           return Offre::Chemin;
         case ParcoursEnFond::Etape::Fin:
           total = etat.NbFichiers;
@@ -173,6 +196,29 @@ std::optional<QString> Analyse::Natif(const QString& chemin) const {
   return NatifDansDossier(*natifRacine, chemin);
 }
 
+void Analyse::Reprendre(LectureParallele::Demande& demande) {
+  // Any file read makes the rows written anew.
+  memesLignes = memesLignes && !connus.Vide() && demande.Natif;
+  if (!memesLignes && connus.Vide()) return;
+  if (!demande.Natif) return;
+  // The path as it would be stored; a name too long for a field is read and asked about again.
+  const QString stocke = estCD ? CheminCD(demande.Chemin) : demande.Chemin;
+  if (stocke.size() >= LongueurTropLongue || !connus.Contient(stocke)) {
+    memesLignes = false;
+    return;
+  }
+  if (demande.Natif->isEmpty()) demande.Natif = Natif(demande.Chemin);
+  if (demande.Natif) demande.Connu = connus.Reprendre(stocke, *demande.Natif);
+  if (!demande.Connu) {
+    memesLignes = false;
+    return;
+  }
+  QString type = extensions.Type(stocke);
+  if (type.isEmpty()) type = extensions.Type(demande.Chemin);
+  memesLignes = connus.MemeLigne(stocke, dernierRang, type) && memesLignes;
+  ++reprises;
+}
+
 bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {
   ++lus;
   Cataloguer(fichierCourant, lu);
@@ -190,7 +236,7 @@ void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu)
   // An edited name that lost its extension keeps the type of the file it stands for.
   QString type = extensions.Type(*stocke);
   if (type.isEmpty()) type = extensions.Type(fichierCourant);
-  enAttente.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type);
+  enAttente.Ajouter(lu.TitreLu, *stocke, lu.TailleLue, type, ModificationSure(lu.ModificationLue), lu.Proprietes);
   ++stockes;
 }
 
@@ -202,27 +248,39 @@ bool Analyse::Avancer() {
 
 // Walks the drive and reads every title into `enAttente`. Returns the rows kept; nothing
 // when the user cancelled.
-std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
+// `inchange`: the CD already has exactly the rows read, which need no writing.
+std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente, Relecture relecture,
+                          bool& inchange) {
+  inchange = false;
   // The rows that overflow go to a temporary table: one transaction of their own, which never
   // holds the catalogue's write lock.
   Transaction transaction(*etat.BaseCatalogue, Transaction::Differee{});
   enAttente.Vider();
+  // What the CD's rows already say, read before the first file: its unchanged files are not opened.
+  MorceauxConnus connus;
+  const auto charger = [&] {
+    if (relecture == Relecture::Changes) connus = MorceauxConnus::Charger(*etat.BaseCatalogue, etat.NomCD);
+  };
   const QString fichierListe = PrendreFichierListe(etat);
   const QString lecteur = etat.LecteurCD.left(2).toUpper();
   const QString racine = lecteur + QLatin1Char('\\');
-  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine, enAttente);
+  Analyse analyse(etat, utilisateur, etat.Fso->LecteurParNom(lecteur).Type, racine, enAttente, connus);
   if (analyse.Fils() > 1) {
     // A disk serves the walk and the readers at once: the titles are read as the walk finds
     // the files, and the walk's time is hidden behind the reading.
+    // The rows are loaded while the walk starts.
     ParcoursEnFond parcours(etat, fichierListe, racine);
+    charger();
     if (!analyse.LireEnParcourant(parcours)) return std::nullopt;
   } else {
     // An optical drive walks, then reads, each in one go: every seek between the two is slow.
+    charger();
     ListerFichiers(etat, utilisateur, fichierListe, racine);
     if (etat.Abandon == 1) return std::nullopt;
     if (!analyse.LireListe(fichierListe)) return std::nullopt;
   }
   transaction.Valider();
+  inchange = analyse.Inchange();
   return analyse.Stockes();
 }
 
@@ -262,14 +320,14 @@ class GrandCache {
 // failure the user may retry.
 void RemplacerCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttente& enAttente) {
   Transaction transaction(*etat.BaseCatalogue, AttendreLeCatalogue(utilisateur));
-  Requete(*etat.BaseCatalogue, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {etat.NomCD});
+  SupprimerLignesCD(*etat.BaseCatalogue, etat.NomCD);
   enAttente.Inserer();
   transaction.Valider();
 }
 
 }  // namespace
 
-int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente) {
+int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente, Relecture relecture) {
   etat.Abandon = 0;
   etat.ChoixTropLong = 0;
   // A re-scan replaces its CD without asking.
@@ -283,11 +341,13 @@ int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttent
   }
   const GrandCache cache(*etat.BaseCatalogue);
   MorceauxEnAttente enAttente(*etat.BaseCatalogue, etat.NomCD, plafondEnAttente);
+  bool inchange = false;
   // Retry while reading starts again from the walk; Retry while writing writes the rows
   // already read again.
   const std::optional<std::optional<int>> lus =
-      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente); });
+      AvecReessai(etat, utilisateur, [&] { return LireCD(etat, utilisateur, enAttente, relecture, inchange); });
   int stockes = 0;
+  if (lus && *lus && etat.Abandon != 1 && inchange) return **lus;
   if (lus && *lus && etat.Abandon != 1) {
     if (AvecReessai(etat, utilisateur, [&] { RemplacerCD(etat, utilisateur, enAttente); return true; })) stockes = **lus;
   }

@@ -19,4 +19,9 @@ inline const QString TexteAnalyse = QStringLiteral("Analyse des morceaux en cour
 // calling thread, and Cancel stops every reader before this returns. The rows read wait in
 // memory, past `plafondEnAttente` bytes in a temporary table (MorceauxEnAttente). Throws
 // ErreurSqlite (SQLITE_READONLY) for a catalogue that cannot change.
-int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente = MorceauxEnAttente::PlafondParDefaut);
+// A file the CD being replaced already holds, whose stored path, size and modification time
+// are unchanged, keeps its stored title and properties without being opened (MorceauxConnus);
+// Relecture::Complete reads every file again.
+enum class Relecture { Changes, Complete };
+int CataloguerCD(Etat& etat, Utilisateur& utilisateur, qsizetype plafondEnAttente = MorceauxEnAttente::PlafondParDefaut,
+                 Relecture relecture = Relecture::Changes);

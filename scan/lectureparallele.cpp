@@ -9,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/lecteurs/lecteurs.h"
@@ -93,6 +94,18 @@ class Relais {
       reveiller = endormis > 0 && aLire.size() > eveilles;
     }
     if (reveiller) travail.notify_one();
+  }
+
+  // A result known without reading takes the next number, its slot filled by the calling
+  // thread: that slot is free, as Place told before the batch began.
+  void Placer(LectureParallele::Demande demande) {
+    Resultat resultat;
+    resultat.Numero = donnes++;
+    resultat.Chemin = std::move(demande.Chemin);
+    resultat.Lu = std::move(*demande.Connu);
+    const auto n = size_t(resultat.Numero % qint64(cases.size()));
+    cases[n] = std::move(resultat);
+    pretes[n].store(true);
   }
 
   // A result received goes back to its slot, which it leaves when a worker writes the next
@@ -209,7 +222,7 @@ bool LectureParallele::LireEnSerie(const SourceEnCours& source, const Recevoir& 
       case Offre::PasEncore: continue;
       case Offre::Chemin: break;
     }
-    const TitreEtTaille lu = LireUn(lire, demande);
+    const TitreEtTaille lu = demande.Connu ? std::move(*demande.Connu) : LireUn(lire, demande);
     if (!recevoir(demande.Chemin, lu)) return false;
   }
 }
@@ -241,7 +254,7 @@ bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoi
          taille = relais.TailleLot()) {
       std::vector<Demande> lot;
       lot.reserve(size_t(taille));
-      while (lot.size() < size_t(taille)) {
+      for (int numeros = 0; numeros < taille; ++numeros) {
         Demande demande;
         const bool attendre = lot.empty() && prets.empty() && relais.EnCours() == 0;
         const Offre offre = source(demande, attendre);
@@ -253,7 +266,13 @@ bool LectureParallele::Lire(const SourceEnCours& source, const Recevoir& recevoi
           pasEncore = true;
           break;
         }
-        lot.push_back(std::move(demande));
+        if (!demande.Connu) {
+          lot.push_back(std::move(demande));
+          continue;
+        }
+        // The paths before it are numbered first.
+        relais.Donner(std::exchange(lot, {}));
+        relais.Placer(std::move(demande));
       }
       relais.Donner(std::move(lot));
     }

@@ -23,10 +23,13 @@
 class LectureParallele {
  public:
   // One path to read: its drive form (as LireTitre names the file) and the file to open;
-  // no native path gives "@//erreur" with size -1 without opening anything.
+  // no native path gives "@//erreur" with size -1 without opening anything. A result already
+  // known (a file unchanged since it was catalogued) is given back in its turn as it is, and
+  // never handed to a reader.
   struct Demande {
     QString Chemin;
     std::optional<QString> Natif;
+    std::optional<TitreEtTaille> Connu;
   };
   // Fills `demande` with the next path; false at the end of the list.
   using Source = std::function<bool(Demande& demande)>;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "core/morceau.h"
+#include "core/proprietesaudio.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
@@ -12,6 +13,10 @@
 namespace {
 
 const char* const ChampsLus = "Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil";
+const char* const ChampsProprietes = "Compilation, Fichier, Taille, Modification, Duree, Debit, Frequence, Canaux";
+// Every field of a row waiting: those of Listdonnees, then those only its side row has.
+const char* const ChampsAttente =
+    "Nom, Fichier, Taille, Compilation, Type, NomCompil, FichierCompil, Modification, Duree, Debit, Frequence, Canaux";
 const char* const NomModule = "MorceauxEnAttente";
 
 }  // namespace
@@ -29,7 +34,7 @@ struct MorceauxEnAttente::Table {
   static const MorceauxEnAttente& De(sqlite3_vtab_cursor* curseur) { return *reinterpret_cast<Vue*>(curseur->pVtab)->Morceaux; }
 
   static int Connecter(sqlite3* connexion, void* morceaux, int, const char* const*, sqlite3_vtab** vue, char**) {
-    const int code = sqlite3_declare_vtab(connexion, QStringLiteral("CREATE TABLE x (%1)").arg(QLatin1String(ChampsLus)).toUtf8().constData());
+    const int code = sqlite3_declare_vtab(connexion, QStringLiteral("CREATE TABLE x (%1)").arg(QLatin1String(ChampsAttente)).toUtf8().constData());
     if (code != SQLITE_OK) return code;
     auto* nouvelle = new Vue;
     nouvelle->Morceaux = static_cast<const MorceauxEnAttente*>(morceaux);
@@ -74,6 +79,10 @@ struct MorceauxEnAttente::Table {
     const auto octets = [&](const QByteArray& valeur) {
       sqlite3_result_text(contexte, valeur.constData(), int(valeur.size()), SQLITE_STATIC);
     };
+    const auto entier = [&](qint64 valeur) {
+      if (valeur < 0) sqlite3_result_null(contexte);
+      else sqlite3_result_int64(contexte, valeur);
+    };
     switch (colonne) {
       case 0: texte(ligne.Nom); break;
       case 1: texte(ligne.Fichier); break;
@@ -82,6 +91,11 @@ struct MorceauxEnAttente::Table {
       case 4: octets(morceaux.types[size_t(ligne.Type)]); break;
       case 5: texte(ligne.NomCompil); break;
       case 6: texte(ligne.FichierCompil); break;
+      case 7: entier(ligne.Modification); break;
+      case 8: entier(ligne.Duree); break;
+      case 9: entier(ligne.Debit); break;
+      case 10: entier(ligne.Frequence); break;
+      case 11: entier(ligne.Canaux); break;
       default: sqlite3_result_null(contexte); break;
     }
     return SQLITE_OK;
@@ -191,27 +205,32 @@ int MorceauxEnAttente::IndexType(const QString& type) {
   return dernierIndexType;
 }
 
-void MorceauxEnAttente::Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type) {
+void MorceauxEnAttente::Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type,
+                                qint64 modification, const ProprietesAudio& proprietes) {
   Ligne ligne;
   EcrireAvecCD(CouperTitre(titre), ligne.Nom, ligne.NomCompil);
   EcrireAvecCD(fichier, ligne.Fichier, ligne.FichierCompil);
   ligne.Taille = taille;
   ligne.Type = IndexType(type);
+  ligne.Modification = modification;
+  ligne.Duree = proprietes.DureeMs.value_or(-1);
+  ligne.Debit = proprietes.DebitKbits.value_or(-1);
+  ligne.Frequence = proprietes.FrequenceHz.value_or(-1);
+  ligne.Canaux = proprietes.Canaux.value_or(-1);
   lignes.push_back(ligne);
   if (utilises >= plafond) Deverser();
 }
 
-// The rows kept in memory are copied to `table`, in their order, through the virtual table.
-void MorceauxEnAttente::Copier(const char* table) {
-  base.Executer(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                    .arg(QLatin1String(table), QLatin1String(ChampsLus), QLatin1String(NomModule))
+void MorceauxEnAttente::Copier(const char* source, const char* table, const char* champs, const char* verbe) {
+  base.Executer(QStringLiteral("%4 INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                    .arg(QLatin1String(table), QLatin1String(champs), QLatin1String(source), QLatin1String(verbe))
                     .toUtf8()
                     .constData());
 }
 
 void MorceauxEnAttente::Deverser() {
-  base.Executer(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (%1)").arg(QLatin1String(ChampsLus)).toUtf8().constData());
-  Copier("temp.MorceauxLus");
+  base.Executer(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS MorceauxLus (%1)").arg(QLatin1String(ChampsAttente)).toUtf8().constData());
+  Copier(NomModule, "temp.MorceauxLus", ChampsAttente);
   deborde = true;
   lignes.clear();
   blocs.clear();
@@ -229,10 +248,13 @@ void MorceauxEnAttente::Vider() {
 }
 
 void MorceauxEnAttente::Inserer() {
-  if (deborde)
-    base.Executer(QStringLiteral("INSERT INTO main.Listdonnees (%1) SELECT %1 FROM temp.MorceauxLus ORDER BY rowid")
-                      .arg(QLatin1String(ChampsLus))
-                      .toUtf8()
-                      .constData());
-  if (!lignes.empty()) Copier("main.Listdonnees");
+  const bool proprietes = TableProprietesExiste(base);
+  const auto copier = [&](const char* source) {
+    Copier(source, "main.Listdonnees", ChampsLus);
+    // Two rows of one path (two long names shortened alike) keep the later one's properties.
+    if (proprietes) Copier(source, "main.ProprietesAudio", ChampsProprietes, "INSERT OR REPLACE");
+  };
+  // The rows that overflowed came first.
+  if (deborde) copier("temp.MorceauxLus");
+  if (!lignes.empty()) copier(NomModule);
 }

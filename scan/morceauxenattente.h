@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "tags/proprietes.h"
+
 class BaseSqlite;
 
 // The rows read from a drive wait here until they replace the CD: the catalogue's write lock
@@ -15,7 +17,9 @@ class BaseSqlite;
 // to a temporary table of the connection, so memory stays bounded however large the drive.
 // The rows in memory reach the catalogue through one INSERT ... SELECT over a virtual table of
 // the connection (MorceauxEnAttente), as fast as a copy from a table: a statement per row
-// would open the table and its five indexes again for every row.
+// would open the table and its five indexes again for every row. Each row's modification time
+// and sound properties reach the side table ProprietesAudio the same way, by a second
+// statement of the same transaction.
 class MorceauxEnAttente {
  public:
   static constexpr qsizetype PlafondParDefaut = qsizetype(32) << 20;
@@ -26,12 +30,15 @@ class MorceauxEnAttente {
   MorceauxEnAttente(const MorceauxEnAttente&) = delete;
   MorceauxEnAttente& operator=(const MorceauxEnAttente&) = delete;
 
-  // The row NouveauMorceau(titre, fichier, taille, cd, type) would give, after the others.
-  void Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type);
+  // The row NouveauMorceau(titre, fichier, taille, cd, type) would give, after the others, and
+  // its side row: `modification` in nanoseconds since 1970, -1 when unknown.
+  void Ajouter(const QString& titre, const QString& fichier, qint64 taille, const QString& type,
+               qint64 modification = -1, const ProprietesAudio& proprietes = {});
   // Forgets every row: a reading starts again.
   void Vider();
-  // Appends every row to main.Listdonnees in the order they came, within the caller's
-  // transaction; the rows stay, so a failed write can be tried again.
+  // Appends every row to main.Listdonnees in the order they came, and its side row to
+  // main.ProprietesAudio when the catalogue has that table, within the caller's transaction;
+  // the rows stay, so a failed write can be tried again.
   void Inserer();
   // Whether rows went to the temporary table.
   bool Deborde() const { return deborde; }
@@ -44,6 +51,9 @@ class MorceauxEnAttente {
     Etendue Nom, NomCompil, Fichier, FichierCompil;
     qint64 Taille = 0;
     int Type = 0;  // in types
+    // The side row's values, -1 for unknown.
+    qint64 Modification = -1, Duree = -1;
+    qint32 Debit = -1, Frequence = -1, Canaux = -1;
   };
   // The virtual table over `lignes`, its cursor and its module.
   struct Table;
@@ -56,7 +66,9 @@ class MorceauxEnAttente {
   // Writes `texte` and its " [CD]" form; the form follows the text when it fits whole.
   void EcrireAvecCD(const QString& texte, Etendue& seul, Etendue& avecCD);
   int IndexType(const QString& type);
-  void Copier(const char* table);
+  // Copies the fields `champs` of every row of `source` (the virtual table or the temporary
+  // one) to `table`, in their order.
+  void Copier(const char* source, const char* table, const char* champs, const char* verbe = "INSERT");
   // The rows kept in memory go to the temporary table.
   void Deverser();
   void Verifier(int code) const;

@@ -72,7 +72,7 @@ class TestAide : public QObject {
   void aideDuMot_data() {
     QTest::addColumn<QString>("mot");
     QTest::addColumn<QString>("syntaxe");
-    QTest::newRow("cataloguer") << "cataloguer" << "cataloguer NOM LECTEUR";
+    QTest::newRow("cataloguer") << "cataloguer" << "cataloguer NOM LECTEUR [--complet]";
     QTest::newRow("chercher") << "chercher" << "chercher [--resume] LECTEUR";
     QTest::newRow("copier") << "copier"
                             << "copier LECTEUR DOSSIER [--ignorer 0|1|2] [--doublons 0|1|2] [--sans-repertoires] "

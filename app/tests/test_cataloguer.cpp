@@ -120,7 +120,7 @@ class TestCataloguer : public QObject {
     QTest::newRow("blank name") << QStringList{"  ", "D:"} << 2 << "Le nom du CD est vide";
     QTest::newRow("name with a colon") << QStringList{"A:B", "D:"} << 2 << "ne peut pas contenir le caractère « : »";
     QTest::newRow("name too long") << QStringList{QString(50, 'n'), "D:"} << 2 << "dépasse 49 caractères";
-    QTest::newRow("missing drive") << QStringList{"ALBUM"} << 2 << "Usage : tunevault-cli cataloguer NOM LECTEUR";
+    QTest::newRow("missing drive") << QStringList{"ALBUM"} << 2 << "Usage : tunevault-cli cataloguer NOM LECTEUR [--complet]";
   }
   void failures() {
     QFETCH(QStringList, arguments);

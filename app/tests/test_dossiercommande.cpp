@@ -56,7 +56,7 @@ class TestDossierCommande : public QObject {
     QTest::newRow("sauvegarder") << QStringList{"sauvegarder", "copie.mdb"} << 1 << aucun;
     QTest::newRow("titre") << QStringList{"titre", "absent.mp3"} << 0 << "";
     QTest::newRow("cataloguer, wrong use") << QStringList{"cataloguer", "ALBUM"} << 2
-                                           << "Usage : tunevault-cli cataloguer NOM LECTEUR (par exemple : "
+                                           << "Usage : tunevault-cli cataloguer NOM LECTEUR [--complet] (par exemple : "
                                               "cataloguer \"Mon CD\" D:)\n";
     QTest::newRow("cataloguer, bad name") << QStringList{"cataloguer", "A/B", "D:"} << 2 << "*";
     QTest::newRow("cataloguer, no such drive") << QStringList{"cataloguer", "ALBUM", "Q:"} << 1

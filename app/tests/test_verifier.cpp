@@ -16,7 +16,7 @@ const QList<Morceau> Fixture = Morceaux({{"Écho", "[CD]\\1.mp3", 1, "ÉTÉ", "M
                                          {"Ezra", "[CD]\\2.mp3", 2, "ÉTÉ", "MP3"},
                                          {"Zèbre", "[CD]\\3.mp3", 3, "Hiver", "OGG"}});
 
-enum class Defaut { Aucun, OrdreAncien, PageIndex, ChampManquant, SansTable, PasUneBase };
+enum class Defaut { Aucun, OrdreAncien, PageIndex, ChampManquant, SansTable, PasUneBase, SansProprietes, SansDeclencheur, Orphelines };
 
 // A byte changed inside the key of an index entry, the table left as it was.
 void AbimerIndex(const QString& chemin) {
@@ -64,11 +64,35 @@ void Preparer(const QString& chemin, Defaut defaut) {
       base.Executer("CREATE TABLE Autre (x)");
       break;
     }
+    case Defaut::SansProprietes: {
+      RemplirCatalogue(chemin, Fixture);
+      BaseSqlite base(chemin);
+      base.Executer("DROP TRIGGER ProprietesAudioSuppression; DROP TRIGGER ProprietesAudioRenommage;"
+                    "DROP TRIGGER ProprietesAudioTitre; DROP TABLE ProprietesAudio");
+      break;
+    }
+    case Defaut::SansDeclencheur: {
+      RemplirCatalogue(chemin, Fixture);
+      BaseSqlite base(chemin);
+      base.Executer("DROP TRIGGER ProprietesAudioTitre; DROP TRIGGER ProprietesAudioSuppression");
+      break;
+    }
+    case Defaut::Orphelines: {
+      // One side row whose row is there, one of another CD, one differing from its row only in case.
+      RemplirCatalogue(chemin, Fixture);
+      BaseSqlite base(chemin);
+      base.Executer("INSERT INTO ProprietesAudio (Compilation, Fichier, Taille) VALUES ('ÉTÉ', '[CD]\\1.mp3', 1),"
+                    " ('Automne', '[CD]\\1.mp3', 1), ('hiver', '[CD]\\3.mp3', 3)");
+      break;
+    }
     case Defaut::PasUneBase:
       EcrireFichier(chemin, QByteArray("pas une base de données, rien qu'un texte\n").repeated(200));
       break;
   }
 }
+
+const QString InformationSansProprietes = QStringLiteral(
+    "Information : La table ProprietesAudio est absente : elle sera créée vide à la prochaine ouverture du catalogue en écriture");
 
 }  // namespace
 
@@ -88,7 +112,15 @@ class TestVerifier : public QObject {
         << Defaut::ChampManquant << 1
         << QStringList{"La table Listdonnees n'a pas les champs NomCompil, FichierCompil",
                        "L'index ListdonneesCompilation est absent", "L'index ListdonneesType est absent",
-                       "L'index ListdonneesFichier est absent", "L'index ListdonneesTaille est absent"};
+                       "L'index ListdonneesFichier est absent", "L'index ListdonneesTaille est absent",
+                       InformationSansProprietes};
+    // An older catalogue: the side table is made at its next writable open.
+    QTest::newRow("no side table") << Defaut::SansProprietes << 0 << QStringList{"ok", InformationSansProprietes};
+    QTest::newRow("triggers lacking") << Defaut::SansDeclencheur << 1
+                                      << QStringList{"Le déclencheur ProprietesAudioSuppression est absent",
+                                                     "Le déclencheur ProprietesAudioTitre est absent"};
+    QTest::newRow("side rows without their row")
+        << Defaut::Orphelines << 1 << QStringList{"2 lignes de ProprietesAudio n'ont plus leur morceau"};
     QTest::newRow("no table") << Defaut::SansTable << 1 << QStringList{"La table Listdonnees est absente"};
     QTest::newRow("not a database")
         << Defaut::PasUneBase << 1

@@ -6,6 +6,7 @@
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 #include "platform/sqlite/transaction.h"
+#include "tags/proprietes.h"
 #include "scan/morceauxenattente.h"
 
 namespace {
@@ -38,6 +39,27 @@ Entree Genere(int n, int longueurTitre) {
   return {titre, fichier, 1000 + n, types[n % types.size()]};
 }
 
+// Row n's modification time and sound properties, some of them unknown.
+qint64 ModificationDe(int n) { return n % 4 == 3 ? -1 : 1700000000000000000 + qint64(n) * 1000000007; }
+ProprietesAudio ProprietesDe(int n) {
+  ProprietesAudio p;
+  if (n % 3 != 2) p.DureeMs = 180000 + n;
+  if (n % 5 != 4) p.DebitKbits = 128 + n % 200;
+  if (n % 6 != 5) p.FrequenceHz = n % 2 ? 44100 : 48000;
+  if (n % 7 != 6) p.Canaux = 1 + n % 2;
+  return p;
+}
+QString Valeur(qint64 v) { return v < 0 ? "NULL" : QString::number(v); }
+// The side row Ajouter's values must give, "NULL" for an unknown value.
+QString TexteProprietes(const Entree& e, int n) {
+  const ProprietesAudio p = ProprietesDe(n);
+  return QString::fromUtf8(QStringList{Cd, e.Fichier, QString::number(e.Taille), Valeur(ModificationDe(n)),
+                                       Valeur(p.DureeMs.value_or(-1)), Valeur(p.DebitKbits.value_or(-1)),
+                                       Valeur(p.FrequenceHz.value_or(-1)), Valeur(p.Canaux.value_or(-1))}
+                               .join(" | ")
+                               .toUtf8());
+}
+
 // The row as the engine gives it back: UTF-8 as toUtf8 writes it (a lone surrogate is "?").
 QString Texte(const Morceau& m) {
   const QString texte =
@@ -62,6 +84,23 @@ class TestMorceauxEnAttente : public QObject {
          !r.Fin(); r.Suivant())
       lignes << QStringList{r.Texte(0), r.Texte(1), QString::number(r.Entier(2)), r.Texte(3), r.Texte(4), r.Texte(5), r.Texte(6)}
                     .join(" | ");
+    return lignes;
+  }
+  // Each row's side row in the rows' order, "sans" where it has none.
+  QStringList ProprietesStockees() {
+    QStringList lignes;
+    for (Requete r(*base, QStringLiteral("SELECT p.Compilation, p.Fichier, p.Taille, p.Modification, p.Duree, p.Debit,"
+                                         " p.Frequence, p.Canaux FROM Listdonnees l LEFT JOIN ProprietesAudio p"
+                                         " ON p.Compilation = l.Compilation AND p.Fichier = l.Fichier ORDER BY l.rowid"));
+         !r.Fin(); r.Suivant()) {
+      if (r.Champ(0).isNull()) {
+        lignes << "sans";
+        continue;
+      }
+      QStringList champs{r.Texte(0), r.Texte(1)};
+      for (int c = 2; c < 8; ++c) champs << (r.Champ(c).isNull() ? QString("NULL") : QString::number(r.Entier(c)));
+      lignes << champs.join(" | ");
+    }
     return lignes;
   }
   bool TableTemporaire() {
@@ -93,13 +132,14 @@ class TestMorceauxEnAttente : public QObject {
     QFETCH(int, longueurTitre);
     QFETCH(qint64, plafond);
     QFETCH(bool, deborde);
-    QStringList attendus;
+    QStringList attendus, proprietes;
     {
       MorceauxEnAttente enAttente(*base, Cd, plafond);
       for (int n = 0; n < nombre; ++n) {
         const Entree e = Genere(n, longueurTitre);
-        enAttente.Ajouter(e.Titre, e.Fichier, e.Taille, e.Type);
+        enAttente.Ajouter(e.Titre, e.Fichier, e.Taille, e.Type, ModificationDe(n), ProprietesDe(n));
         attendus << Texte(NouveauMorceau(e.Titre, e.Fichier, e.Taille, Cd, e.Type));
+        proprietes << TexteProprietes(e, n);
       }
       QCOMPARE(enAttente.Deborde(), deborde);
       Transaction transaction(*base);
@@ -107,7 +147,22 @@ class TestMorceauxEnAttente : public QObject {
       transaction.Valider();
     }
     QCOMPARE(Stockes(), attendus);
+    QCOMPARE(ProprietesStockees(), proprietes);
+    QCOMPARE(Requete(*base, "SELECT count(*) FROM ProprietesAudio").Entier(0), qint64(nombre));
     QVERIFY(!TableTemporaire());
+  }
+
+  // A catalogue without the side table (opened by an older program's rules) still takes the rows.
+  void rowsWithoutTheSideTable() {
+    base->Executer("DROP TABLE ProprietesAudio");
+    {
+      MorceauxEnAttente enAttente(*base, Cd, 1);
+      enAttente.Ajouter("Titre", "C:\\a.mp3", 10, "MP3", 5, ProprietesDe(1));
+      Transaction transaction(*base);
+      enAttente.Inserer();
+      transaction.Valider();
+    }
+    QCOMPARE(Stockes().size(), 1);
   }
 
   // A reading started again forgets what the first gave; a write rolled back can be made
