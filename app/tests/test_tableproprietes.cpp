@@ -136,4 +136,4 @@ class TestProprietes : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestProprietes)
-#include "test_proprietes.moc"
+#include "test_tableproprietes.moc"
