@@ -111,7 +111,7 @@ ProprietesAudio Sv7(LecteurOctets& fichier, qint64 debut) {
                            ? (trames - 1) * EchantillonsTrameMpc + derniere
                            : trames * EchantillonsTrameMpc;
   }
-  son.Octets = quint64(std::max<qint64>(0, AvantTagsDeFin(fichier) - debut));
+  son.Octets = OctetsAvantTagsDeFin(fichier, debut);
   return ProprietesDuSon(son);
 }
 
@@ -129,7 +129,7 @@ ProprietesAudio EnteteSv8(LecteurOctets& fichier, qint64 debut, QByteArrayView c
   son.Frequence = FrequencesMpc[indice];
   son.Canaux = (static_cast<uint8_t>(corps[position + 1]) >> 4) + 1;
   if (*silence <= *echantillons) son.Echantillons = *echantillons - *silence;
-  son.Octets = quint64(std::max<qint64>(0, AvantTagsDeFin(fichier) - debut));
+  son.Octets = OctetsAvantTagsDeFin(fichier, debut);
   return ProprietesDuSon(son);
 }
 
@@ -156,7 +156,9 @@ ProprietesAudio Sv8(LecteurOctets& fichier, qint64 debut) {
 }  // namespace
 
 ProprietesAudio ProprietesApe(LecteurOctets& fichier) {
-  const qint64 debut = ApresId3v2(fichier);
+  const std::optional<qint64> apresTags = ApresTagsId3v2(fichier);
+  if (!apresTags) return {};
+  const qint64 debut = *apresTags;
   const QByteArray tete = fichier.Lire(debut, TailleDescripteur);
   if (tete.size() < TailleAncienEntete || !tete.startsWith("MAC ")) return {};
   const quint64 version = *NombreLe(tete, 4, 2);
@@ -185,13 +187,15 @@ ProprietesAudio ProprietesApe(LecteurOctets& fichier) {
     son.Frequence = *NombreLe(tete, 12, 4);
     son.Echantillons =
         BlocsApe(*NombreLe(tete, 24, 4), BlocsParTrameAncienne(version, *NombreLe(tete, 6, 2)), *NombreLe(tete, 28, 4));
-    son.Octets = quint64(std::max<qint64>(0, AvantTagsDeFin(fichier) - debut - TailleAncienEntete));
+    son.Octets = OctetsAvantTagsDeFin(fichier, debut + TailleAncienEntete);
   }
   return ProprietesDuSon(son);
 }
 
 ProprietesAudio ProprietesWavPack(LecteurOctets& fichier) {
-  const qint64 debut = ApresId3v2(fichier);
+  const std::optional<qint64> apresTags = ApresTagsId3v2(fichier);
+  if (!apresTags) return {};
+  const qint64 debut = *apresTags;
   const QByteArray entete = fichier.Lire(debut, TailleBlocWavPack);
   if (entete.size() < TailleBlocWavPack || !entete.startsWith("wvpk")) return {};
   const quint64 taille = *NombreLe(entete, 4, 4) + 8;
@@ -210,13 +214,13 @@ ProprietesAudio ProprietesWavPack(LecteurOctets& fichier) {
   const quint64 bas = *NombreLe(entete, 12, 4);
   const quint64 haut = static_cast<uint8_t>(entete[11]);
   if (bas != 0xFFFFFFFFu) son.Echantillons = bas + (haut << 32) - haut;
-  son.Octets = quint64(std::max<qint64>(0, AvantTagsDeFin(fichier) - debut));
+  son.Octets = OctetsAvantTagsDeFin(fichier, debut);
   return ProprietesDuSon(son);
 }
 
 ProprietesAudio ProprietesMusepack(LecteurOctets& fichier) {
-  const qint64 debut = ApresId3v2(fichier);
-  if (fichier.Egal(debut, "MP+")) return Sv7(fichier, debut);
-  if (fichier.Egal(debut, "MPCK")) return Sv8(fichier, debut);
+  const std::optional<qint64> debut = ApresTagsId3v2(fichier);
+  if (debut && fichier.Egal(*debut, "MP+")) return Sv7(fichier, *debut);
+  if (debut && fichier.Egal(*debut, "MPCK")) return Sv8(fichier, *debut);
   return {};
 }

@@ -34,28 +34,26 @@ std::optional<qint64> Duree(QByteArrayView objet) {
 }  // namespace
 
 ProprietesAudio ProprietesAsf(LecteurOctets& fichier) {
-  ProprietesAudio proprietes;
+  std::optional<qint64> duree, debit, frequence, canaux;
   bool fichierLu = false, fluxLu = false;
   ParcourirEnteteAsf(fichier, [&](qint64 position, const QByteArray& objet, quint64 taille) {
     if (!fichierLu && objet.startsWith(GuidFichier) && taille >= quint64(TailleFichier)) {
       fichierLu = true;
-      proprietes.DureeMs = Duree(fichier.Lire(position, TailleFichier));
+      duree = Duree(fichier.Lire(position, TailleFichier));
     } else if (!fluxLu && objet.startsWith(GuidFlux) && taille >= quint64(DebutFormat + TailleFormat)) {
       const QByteArray flux = fichier.Lire(position, DebutFormat + TailleFormat);
       if (QByteArrayView(flux).sliced(TailleEnteteObjetAsf, 16) == GuidAudio &&
           *NombreLe(flux, 64, 4) >= TailleFormat) {
         fluxLu = true;
-        const quint64 canaux = *NombreLe(flux, DebutFormat + 2, 2);
-        const quint64 frequence = *NombreLe(flux, DebutFormat + 4, 4);
-        if (canaux > 0 && canaux <= MaxCanaux) proprietes.Canaux = int(canaux);
-        if (frequence > 0 && frequence <= MaxFrequence) proprietes.FrequenceHz = int(frequence);
+        canaux = qint64(*NombreLe(flux, DebutFormat + 2, 2));
+        frequence = qint64(*NombreLe(flux, DebutFormat + 4, 4));
         // One second of bytes: its kilobits.
-        proprietes.DebitKbits = DebitEnKbits(*NombreLe(flux, DebutFormat + 8, 4), 1, 1);
+        debit = DebitEnKbits(*NombreLe(flux, DebutFormat + 8, 4), 1, 1);
       }
     }
     return fichierLu && fluxLu;
   });
   // A duration without any audio stream is not a sound's.
   if (!fluxLu) return {};
-  return proprietes;
+  return Proprietes(duree, debit, frequence, canaux);
 }

@@ -2,7 +2,7 @@
 // them. A YM file counts its frames and their rate; TwinVQ gives its bit rate and rate.
 #include <optional>
 
-#include "tags/mesures.h"
+#include "tags/proprietesduson.h"
 #include "tags/proprietesformats.h"
 
 namespace {
@@ -15,7 +15,7 @@ ProprietesAudio ProprietesYm(LecteurOctets& fichier) {
       entete.sliced(4, 6) != "LeOnAr")
     return {};
   const quint64 trames = *NombreBe(entete, 12, 4), frequence = *NombreBe(entete, 26, 2);
-  return Proprietes(DureeDesEchantillons(trames, frequence), {}, {}, {});
+  return Proprietes(DureeEnMs(trames, frequence), {}, {}, {});
 }
 
 // TwinVQ: "TWIN" and a version, the size of the header chunks, then chunks (identifier, 32-bit

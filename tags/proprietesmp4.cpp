@@ -259,10 +259,7 @@ ProprietesAudio Adts(LecteurOctets& fichier, qint64 debut) {
   const qint64 suivante = debut + longueur;
   if (suivante < fichier.Taille() && !EnteteAdts(fichier.Lire(suivante, TailleEnteteAdts))) return {};
   // The frames do not record how many they are: the duration would need every one of them.
-  ProprietesAudio proprietes;
-  proprietes.FrequenceHz = int(FrequencesAac[indice]);
-  if (configuration > 0) proprietes.Canaux = int(CanauxAac[configuration]);
-  return proprietes;
+  return Proprietes({}, {}, qint64(FrequencesAac[indice]), qint64(CanauxAac[configuration]));
 }
 
 // ADIF: "ADIF", a copyright id (72 bits) if flagged, two bits, the bitstream type (0 for a
@@ -289,23 +286,15 @@ ProprietesAudio Adif(LecteurOctets& fichier, qint64 debut) {
   for (int melange : {4, 4, 3})
     if (bits.Lire(1).value_or(0)) bits.Lire(melange);
   if (!indice || !lfe || !arriere || *indice >= std::size(FrequencesAac)) return {};
-  CompteSon son;
-  son.Frequence = FrequencesAac[*indice];
-  son.Canaux = *lfe;
+  quint64 canaux = *lfe;
   for (quint64 i = 0; i < *avant + *cotes + *arriere; ++i) {
     const auto paire = bits.Lire(1);
     if (!paire || !bits.Lire(4)) return {};
-    son.Canaux += *paire ? 2 : 1;
+    canaux += *paire ? 2 : 1;
   }
-  ProprietesAudio proprietes = ProprietesDuSon(son);
-  if (*debit == 0) return proprietes;
-  proprietes.DebitKbits = KbitsDeBits(*debit);
   // At a constant rate the sound's bytes give its duration.
-  const qint64 octetsSon = AvantTagsDeFin(fichier) - debut;
-  const auto ms = ProduitQuotient(quint64(std::max<qint64>(octetsSon, 0)), 8000, *debit);
-  if (constant && octetsSon > 0 && ms && *ms <= quint64(std::numeric_limits<qint64>::max()))
-    proprietes.DureeMs = qint64(*ms);
-  return proprietes;
+  const auto duree = constant ? ProduitQuotient(OctetsAvantTagsDeFin(fichier, debut), 8000, *debit) : std::nullopt;
+  return Proprietes(duree, KbitsDeBits(*debit), qint64(FrequencesAac[*indice]), qint64(canaux));
 }
 
 }  // namespace
@@ -348,22 +337,21 @@ ProprietesAudio ProprietesMp4(LecteurOctets& fichier) {
     temps = {film.Echelle, *piste->Montage};
   else if (temps.Echelle == 0 || temps.Duree == 0)
     temps = film;
-  ProprietesAudio proprietes;
   const Description& son = piste->Son;
-  if (son.Frequence > 0 && son.Frequence <= MaxFrequence) proprietes.FrequenceHz = int(son.Frequence);
-  if (son.Canaux > 0 && son.Canaux <= MaxCanaux) proprietes.Canaux = int(son.Canaux);
-  if (temps.Duree > 0) proprietes.DureeMs = DureeEnMs(temps.Duree, temps.Echelle);
+  const auto duree = DureeEnMs(temps.Duree, temps.Echelle);
+  std::optional<qint64> debit;
   if (son.DebitMoyen > 0)
-    proprietes.DebitKbits = KbitsDeBits(son.DebitMoyen);
-  else if (proprietes.DureeMs && marcher(false))
-    proprietes.DebitKbits = DebitEnKbits(octetsMdat, temps.Duree, temps.Echelle);
-  return proprietes;
+    debit = KbitsDeBits(son.DebitMoyen);
+  else if (temps.Duree > 0 && duree && marcher(false))
+    debit = DebitEnKbits(octetsMdat, temps.Duree, temps.Echelle);
+  return Proprietes(duree, debit, qint64(son.Frequence), qint64(son.Canaux));
 }
 
 ProprietesAudio ProprietesAac(LecteurOctets& fichier) {
   // An MP4 file under the name of its codec.
   if (fichier.Egal(4, "ftyp")) return ProprietesMp4(fichier);
-  const qint64 debut = ApresId3v2(fichier);
-  if (fichier.Egal(debut, "ADIF")) return Adif(fichier, debut);
-  return Adts(fichier, debut);
+  const std::optional<qint64> debut = ApresTagsId3v2(fichier);
+  if (!debut) return {};
+  if (fichier.Egal(*debut, "ADIF")) return Adif(fichier, *debut);
+  return Adts(fichier, *debut);
 }

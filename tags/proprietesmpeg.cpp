@@ -2,7 +2,7 @@
 // that frame, else a constant bit rate over the bytes between the tags.
 #include <optional>
 
-#include "tags/mesures.h"
+#include "tags/proprietesduson.h"
 #include "tags/proprietesformats.h"
 
 namespace {
@@ -92,25 +92,6 @@ std::optional<Premiere> TrouverPremiereTrame(LecteurOctets& fichier, qint64 debu
   return std::nullopt;
 }
 
-// Where the sound ends: before an ID3v1 tag and an APEv2 tag (the latter may come first).
-qint64 FinDuSon(LecteurOctets& fichier, qint64 debut) {
-  constexpr qint64 id3v1 = 128, piedApe = 32;
-  const qint64 taille = fichier.Taille();
-  const qint64 queue = std::min(taille - debut, id3v1 + piedApe);
-  if (queue <= 0) return taille;
-  const QByteArray fin = fichier.Lire(taille - queue, queue);
-  qint64 bout = fin.size();
-  if (bout >= id3v1 && fin.sliced(bout - id3v1).startsWith("TAG")) bout -= id3v1;
-  if (bout >= piedApe && fin.sliced(bout - piedApe).startsWith("APETAGEX")) {
-    const qint64 longueur = qint64(*NombreLe(fin, bout - piedApe + 12, 4));
-    const bool avecEntete = *NombreLe(fin, bout - piedApe + 20, 4) & 0x80000000u;
-    const qint64 tag = longueur + (avecEntete ? piedApe : 0);
-    // A tag longer than what follows the first frame is damaged: its length is not used.
-    if (tag >= piedApe && tag <= taille - queue + bout - debut) bout -= tag;
-  }
-  return taille - queue + bout;
-}
-
 }  // namespace
 
 ProprietesAudio ProprietesMpeg(LecteurOctets& fichier) {
@@ -119,6 +100,7 @@ ProprietesAudio ProprietesMpeg(LecteurOctets& fichier) {
   const std::optional<Premiere> premiere = TrouverPremiereTrame(fichier, *debut);
   if (!premiere) return {};
   const Trame& t = premiere->Entete;
+  const quint64 frequence = quint64(t.FrequenceHz), canaux = quint64(t.Canaux);
   const QByteArray trame = fichier.Lire(premiere->Position, std::min(t.Taille, OctetsEnTeteDeTrame));
 
   // Xing ("Info" when the encoder kept one bit rate) sits after the side information.
@@ -136,24 +118,19 @@ ProprietesAudio ProprietesMpeg(LecteurOctets& fichier) {
     if (*drapeaux & 2) octets = NombreBe(trame, champ, 4);
     if (trames) {
       if (*trames == 0) return sansLongueur;
-      const auto duree = ProduitQuotient(*trames, quint64(t.Echantillons) * 1000, quint64(t.FrequenceHz));
-      std::optional<qint64> debit = t.DebitKbits;
-      if (marque == "Xing") {
-        const quint64 son = octets && *octets ? *octets : quint64(FinDuSon(fichier, premiere->Position) - premiere->Position);
-        debit = DebitMoyen(son, duree);
-      }
-      return Proprietes(duree, debit, t.FrequenceHz, t.Canaux);
+      const quint64 echantillons = *trames * quint64(t.Echantillons);
+      // "Info": the frames' one bit rate.
+      if (marque == "Info") return Proprietes(DureeEnMs(echantillons, frequence), t.DebitKbits, t.FrequenceHz, t.Canaux);
+      const quint64 son = octets && *octets ? *octets : OctetsAvantTagsDeFin(fichier, premiere->Position);
+      return ProprietesDuSon({echantillons, frequence, canaux, son});
     }
     if (marque == "Xing" || (*drapeaux & 1)) return sansLongueur;
   } else if (trame.size() >= 36 + 18 && trame.sliced(36).startsWith("VBRI")) {
     const quint64 octets = *NombreBe(trame, 36 + 10, 4), trames = *NombreBe(trame, 36 + 14, 4);
-    if (trames == 0) return Proprietes({}, {}, t.FrequenceHz, t.Canaux);
-    const auto duree = ProduitQuotient(trames, quint64(t.Echantillons) * 1000, quint64(t.FrequenceHz));
-    return Proprietes(duree, DebitMoyen(octets, duree), t.FrequenceHz, t.Canaux);
+    return ProprietesDuSon({trames * quint64(t.Echantillons), frequence, canaux, octets});
   }
 
   // One bit rate throughout: the sound's bytes at the first frame's rate.
-  const qint64 audio = FinDuSon(fichier, premiere->Position) - premiere->Position;
-  const auto duree = ProduitQuotient(quint64(std::max<qint64>(audio, 0)), 8, quint64(t.DebitKbits));
+  const auto duree = ProduitQuotient(OctetsAvantTagsDeFin(fichier, premiere->Position), 8, quint64(t.DebitKbits));
   return Proprietes(duree, t.DebitKbits, t.FrequenceHz, t.Canaux);
 }

@@ -1,7 +1,7 @@
 // WAV (RIFF and RF64) and AIFF/AIFC: the format chunk and the size of the sound's chunk.
 #include <optional>
 
-#include "tags/mesures.h"
+#include "tags/proprietesduson.h"
 #include "tags/proprietesformats.h"
 
 namespace {
@@ -35,6 +35,11 @@ qint64 OctetsPresents(LecteurOctets& fichier, const Morceau& morceau, qint64 tai
 }
 
 constexpr int FormatPcm = 1, FormatFlottant = 3, FormatExtensible = 0xFFFE;
+
+// Uncompressed samples of `largeur` bits: their bit rate, in kbit/s.
+std::optional<qint64> DebitPcm(qint64 frequence, qint64 canaux, qint64 largeur) {
+  return ProduitQuotient(quint64(frequence * canaux), quint64(largeur), 1000);
+}
 
 }  // namespace
 
@@ -70,10 +75,10 @@ ProprietesAudio ProprietesWav(LecteurOctets& fichier) {
   const bool pcm = tag == FormatPcm || tag == FormatFlottant;
   if (canaux == 0 || frequence == 0 || (pcm && (bloc == 0 || bits == 0))) return {};
   std::optional<qint64> duree;
-  if (donnees && pcm) duree = DureeDesEchantillons(quint64(*donnees / bloc), quint64(frequence));
-  else if (donnees) duree = ProduitQuotient(quint64(*donnees), 1000, quint64(octetsParSeconde));
-  const std::optional<qint64> debit = pcm ? ProduitQuotient(quint64(frequence * canaux), quint64(bits), 1000)
-                                          : ProduitQuotient(quint64(octetsParSeconde), 8, 1000);
+  if (donnees && pcm) duree = DureeEnMs(quint64(*donnees / bloc), quint64(frequence));
+  else if (donnees) duree = DureeEnMs(quint64(*donnees), quint64(octetsParSeconde));
+  // Other codecs: the bytes a second the header gives.
+  const std::optional<qint64> debit = pcm ? DebitPcm(frequence, canaux, bits) : DebitEnKbits(quint64(octetsParSeconde), 1, 1);
   return Proprietes(duree, debit, frequence, canaux);
 }
 
@@ -121,9 +126,8 @@ ProprietesAudio ProprietesAiff(LecteurOctets& fichier) {
   else if (compression == "fl32" || compression == "FL32" || compression == "in32") largeur = 32;
   else if (compression == "fl64" || compression == "FL64") largeur = 64;
   else if (compression == "in24") largeur = 24;
-  const auto duree = DureeDesEchantillons(trames, quint64(*frequence));
-  const std::optional<qint64> debit = largeur > 0 ? ProduitQuotient(quint64(*frequence * canaux), quint64(largeur), 1000)
-                                      : son ? DebitMoyen(quint64(*son), duree)
+  const std::optional<qint64> debit = largeur > 0 ? DebitPcm(*frequence, canaux, largeur)
+                                      : son ? DebitEnKbits(quint64(*son), trames, quint64(*frequence))
                                             : std::nullopt;
-  return Proprietes(duree, debit, frequence, canaux);
+  return Proprietes(DureeEnMs(trames, quint64(*frequence)), debit, frequence, canaux);
 }

@@ -2,7 +2,7 @@
 // and for Ogg the granule position of the stream's last page, found from the end.
 #include <optional>
 
-#include "tags/mesures.h"
+#include "tags/proprietesduson.h"
 #include "tags/proprietesformats.h"
 
 namespace {
@@ -36,8 +36,7 @@ std::optional<InfoFlac> LireStreamInfo(QByteArrayView o) {
 
 // Bit rate over the whole file, as players show it for a lossless stream.
 ProprietesAudio DepuisInfoFlac(const InfoFlac& info, quint64 echantillons, LecteurOctets& fichier) {
-  const auto duree = echantillons ? DureeDesEchantillons(echantillons, quint64(info.FrequenceHz)) : std::nullopt;
-  return Proprietes(duree, DebitMoyen(quint64(fichier.Taille()), duree), info.FrequenceHz, info.Canaux);
+  return ProprietesDuSon({echantillons, quint64(info.FrequenceHz), quint64(info.Canaux), quint64(fichier.Taille())});
 }
 
 enum class Codec { Vorbis, Opus, Flac };
@@ -147,10 +146,10 @@ ProprietesAudio ProprietesOgg(LecteurOctets& fichier) {
   if (flux->Sorte == Codec::Flac && flux->Flac.Echantillons) return DepuisInfoFlac(flux->Flac, flux->Flac.Echantillons, fichier);
   const std::optional<quint64> granule = DernierGranule(fichier, flux->Serie);
   if (flux->Sorte == Codec::Flac) return DepuisInfoFlac(flux->Flac, granule.value_or(0), fichier);
-  std::optional<qint64> duree;
   // Opus counts its granules at 48 kHz from before the pre-skip, which is not heard.
-  if (granule && *granule > flux->PreSkip) duree = DureeDesEchantillons(*granule - flux->PreSkip, quint64(flux->FrequenceHz));
-  const std::optional<qint64> debit = flux->DebitNominal > 0 ? ProduitQuotient(quint64(flux->DebitNominal), 1, 1000)
-                                                             : DebitMoyen(quint64(fichier.Taille()), duree);
-  return Proprietes(duree, debit, flux->FrequenceHz, flux->Canaux);
+  const quint64 echantillons = granule && *granule > flux->PreSkip ? *granule - flux->PreSkip : 0;
+  const quint64 frequence = quint64(flux->FrequenceHz);
+  const std::optional<qint64> debit = flux->DebitNominal > 0 ? KbitsDeBits(quint64(flux->DebitNominal))
+                                                             : DebitEnKbits(quint64(fichier.Taille()), echantillons, frequence);
+  return Proprietes(DureeEnMs(echantillons, frequence), debit, flux->FrequenceHz, flux->Canaux);
 }
