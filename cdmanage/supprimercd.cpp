@@ -4,6 +4,7 @@
 
 #include "core/reessai.h"
 #include "core/demarrage.h"
+#include "core/proprietesaudio.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -25,9 +26,8 @@ qint64 EffacerCD(Etat& etat, Utilisateur& utilisateur, bool tous, const QString&
   if (base.LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
   const auto effaces = AvecReessai(etat, utilisateur, [&] {
     Transaction transaction(base, AttendreLeCatalogue(utilisateur));
-    if (tous) Requete(base, QStringLiteral("DELETE FROM Listdonnees"));
-    else Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {nom});
-    const qint64 nombre = sqlite3_changes64(base.Connexion());
+    // The side rows go by one statement too, never one trigger per row.
+    const qint64 nombre = tous ? SupprimerToutesLignes(base) : SupprimerLignesCD(base, nom);
     transaction.Valider();
     return nombre;
   });

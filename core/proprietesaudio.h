@@ -29,7 +29,12 @@ QStringList DeclencheursProprietesManquants(BaseSqlite& base);
 // Deletes the rows of the CD `cd` (compared as Listdonnees compares it) and their side rows,
 // within the caller's write. The side rows go by one statement, the triggers held off
 // meanwhile: row by row, they would cost a drive of 200,000 rows a third of its deletion.
-void SupprimerLignesCD(BaseSqlite& base, const QString& cd);
+// Returns the rows of Listdonnees deleted.
+qint64 SupprimerLignesCD(BaseSqlite& base, const QString& cd);
+// Deletes every row and every side row, within the caller's write: each table goes whole,
+// as SQLite empties a table without looking at its rows, the triggers held off meanwhile.
+// Returns the rows of Listdonnees deleted.
+qint64 SupprimerToutesLignes(BaseSqlite& base);
 
 // What the side table holds of one row.
 struct ProprietesStockees {
