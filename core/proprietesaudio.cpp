@@ -19,6 +19,7 @@ const char* const SchemaProprietes =
     " Debit INTEGER,"
     " Frequence INTEGER,"
     " Canaux INTEGER,"
+    " Lecture INTEGER,"
     " PRIMARY KEY (Compilation, Fichier)) WITHOUT ROWID;"
     "CREATE TRIGGER IF NOT EXISTS ProprietesAudioSuppression AFTER DELETE ON Listdonnees BEGIN"
     " DELETE FROM ProprietesAudio"
@@ -66,7 +67,17 @@ std::optional<int> Valeur(const Requete& r, int colonne) {
 
 }  // namespace
 
-void CreerTableProprietes(BaseSqlite& base) { base.Executer(SchemaProprietes); }
+void CreerTableProprietes(BaseSqlite& base) {
+  base.Executer(SchemaProprietes);
+  // A table made before the readers' version was kept gains it empty: its rows are read again.
+  if (!ColonneLectureExiste(base)) base.Executer("ALTER TABLE ProprietesAudio ADD COLUMN Lecture INTEGER");
+}
+
+bool ColonneLectureExiste(BaseSqlite& base) {
+  for (Requete colonnes(base, QStringLiteral("PRAGMA table_info(ProprietesAudio)")); !colonnes.Fin(); colonnes.Suivant())
+    if (colonnes.Texte(1).compare(QLatin1String("Lecture"), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 QStringList DeclencheursProprietesManquants(BaseSqlite& base) {
   QStringList manquants;

@@ -18,9 +18,12 @@ inline const QStringList DeclencheursProprietes = {
     QStringLiteral("ProprietesAudioSuppression"), QStringLiteral("ProprietesAudioRenommage"),
     QStringLiteral("ProprietesAudioTitre")};
 
-// Creates the table and its triggers when missing, within the caller's write; no index of
-// Listdonnees is touched.
+// Creates the table and its triggers when missing, and the column Lecture (the readers'
+// version, VersionLecteurs, each side row was read with) when an older table lacks it, within
+// the caller's write; no index of Listdonnees is touched.
 void CreerTableProprietes(BaseSqlite& base);
+// Whether the table has the column Lecture.
+bool ColonneLectureExiste(BaseSqlite& base);
 // Whether the catalogue has it: a catalogue opened read only may not.
 bool TableProprietesExiste(BaseSqlite& base);
 // The triggers of DeclencheursProprietes the file lacks.

@@ -12,6 +12,7 @@
 #include "core/proprietesaudio.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
+#include "tags/versionlecteurs.h"
 
 // The folder of the last file looked at, kept open (O_PATH: nothing is read) so that the next
 // files of the same folder are looked up by their name alone: the walk gives a folder's files
@@ -75,8 +76,8 @@ MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
   // key per row would cost the engine twice these two reads.
   for (Requete p(base,
                  QStringLiteral("SELECT Fichier, Taille, Modification, Duree, Debit, Frequence, Canaux FROM ProprietesAudio"
-                                " WHERE Compilation = ? AND Modification IS NOT NULL"),
-                 {cd});
+                                " WHERE Compilation = ? AND Modification IS NOT NULL AND Lecture = ?"),
+                 {cd, VersionLecteurs});
        !p.Fin(); p.Suivant()) {
     Connu connu;
     connu.Taille = p.Entier(1);
@@ -133,8 +134,9 @@ MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
 bool MorceauxConnus::Existent(BaseSqlite& base, const QString& cd) {
   if (!TableProprietesExiste(base)) return false;
   const Requete p(base,
-                  QStringLiteral("SELECT 1 FROM ProprietesAudio WHERE Compilation = ? AND Modification IS NOT NULL LIMIT 1"),
-                  {cd});
+                  QStringLiteral("SELECT 1 FROM ProprietesAudio WHERE Compilation = ? AND Modification IS NOT NULL"
+                                 " AND Lecture = ? LIMIT 1"),
+                  {cd, VersionLecteurs});
   return !p.Fin();
 }
 

@@ -12,8 +12,9 @@ class BaseSqlite;
 // The rows a CD already has, with what its side rows say of each file, loaded before its
 // drive is walked again: a file whose stored path, size and modification time are unchanged
 // gives back its stored title and properties from its state (a stat of its native path, or
-// the state the walk took), without being opened. A row without its side row, or whose side row lost its modification time, is not
-// known here: its file is read again.
+// the state the walk took), without being opened. A row without its side row, or whose side
+// row lost its modification time or was read by another version of the readers
+// (VersionLecteurs), is not known here: its file is read again.
 class MorceauxConnus {
  public:
   struct Connu {
