@@ -4,6 +4,7 @@
 
 #include "core/reessai.h"
 #include "core/demarrage.h"
+#include "core/grandcache.h"
 #include "core/proprietesaudio.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
@@ -24,6 +25,10 @@ qint64 EffacerCD(Etat& etat, Utilisateur& utilisateur, bool tous, const QString&
   etat.Abandon = 0;
   BaseSqlite& base = *etat.BaseCatalogue;
   if (base.LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
+  // Held off, the triggers no longer make the engine gather the rowids first: it deletes as it
+  // walks the index, and in the default cache each row's index pages would be spilled and
+  // read back.
+  const GrandCache cache(base);
   const auto effaces = AvecReessai(etat, utilisateur, [&] {
     Transaction transaction(base, AttendreLeCatalogue(utilisateur));
     // The side rows go by one statement too, never one trigger per row.

@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/chemins.h"
 #include "core/demarrage.h"
+#include "core/grandcache.h"
 #include "core/morceau.h"
 #include "core/proprietesaudio.h"
 #include "core/reessai.h"
@@ -320,37 +321,6 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
   inchange = analyse.Inchange();
   return analyse.Stockes();
 }
-
-// A cataloguing writes a whole drive's rows and their five indexes at once: in SQLite's
-// default page cache the half-built index pages would be spilled to the files and read back
-// again and again. The larger cache (it grows only as pages are used) holds while cataloguing.
-class GrandCache {
- public:
-  explicit GrandCache(BaseSqlite& base)
-      : base(base), principal(Taille("main")), temporaire(Taille("temp")) {
-    Choisir("main", -65536);
-    Choisir("temp", -65536);
-  }
-  ~GrandCache() {
-    try {
-      Choisir("main", principal);
-      Choisir("temp", temporaire);
-    } catch (const ErreurSqlite&) {
-      // Only the memory the connection keeps is at stake.
-    }
-  }
-
- private:
-  qint64 Taille(const char* schema) {
-    return Requete(base, QStringLiteral("PRAGMA %1.cache_size").arg(QLatin1String(schema))).Entier(0);
-  }
-  void Choisir(const char* schema, qint64 taille) {
-    base.Executer(QStringLiteral("PRAGMA %1.cache_size = %2").arg(QLatin1String(schema)).arg(taille).toUtf8().constData());
-  }
-
-  BaseSqlite& base;
-  const qint64 principal, temporaire;
-};
 
 // The old rows of the CD go and the rows read come, in their reading order, in one
 // transaction. While another program writes, the wait is shown; a wait given up is a
