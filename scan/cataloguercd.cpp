@@ -232,7 +232,6 @@ void Analyse::Reprendre(LectureParallele::Demande& demande, const std::optional<
     memesLignes = false;
     return;
   }
-  // The worker makes the native path of a file read; one reused needs none.
   QString type = extensions.Type(stocke);
   if (type.isEmpty()) type = extensions.Type(demande.Chemin);
   memesLignes = MorceauxConnus::MemeLigne(*connu, dernierRang, type) && memesLignes;
