@@ -103,6 +103,9 @@ MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
       QStringLiteral("SELECT rowid, Fichier, Nom, Type, Taille, Compilation, NomCompil, FichierCompil FROM Listdonnees") +
       (serres ? QStringLiteral(" WHERE rowid BETWEEN ?2 AND ?3 AND +Compilation = ?1") : QStringLiteral(" WHERE Compilation = ?1"));
   const QVariantList valeurs = serres ? QVariantList{cd, premier, dernier} : QVariantList{cd};
+  // A drive holds few types: each row shares the text of the last row's when it is the same.
+  QString type;
+  QByteArray octetsType;
   for (Requete l(base, lignes, valeurs); !l.Fin(); l.Suivant()) {
     ++charges.lignesCD;
     // Another spelling of the name has no side row of this one's.
@@ -118,7 +121,11 @@ MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
     }
     trouve->Rang = l.Entier(0);
     trouve->Titre = l.Texte(2);
-    trouve->Type = l.Texte(3);
+    if (l.Octets(3) != QByteArrayView(octetsType)) {
+      octetsType = l.Octets(3).toByteArray();
+      type = l.Texte(3);
+    }
+    trouve->Type = type;
     const qsizetype longueurSuffixe = cd.size() + 3;
     const bool courts = trouve->Titre.size() + longueurSuffixe <= LongueurMaxChamp &&
                         fichier.size() + longueurSuffixe <= LongueurMaxChamp;
