@@ -1,8 +1,9 @@
-// Renaming and deleting a CD of 20,000 tracks among a million rows: tunevault-cli renommer
-// and supprimer, process start included, beside the same UPDATE or DELETE in one
-// transaction through the sqlite3 C API on the file. Each run has a fresh copy, read once
+// Renaming and deleting a CD of 20,000 tracks (or as many as the first argument says) among a
+// million rows: tunevault-cli renommer and supprimer, process start included, beside the same
+// UPDATE or DELETE in one transaction through the sqlite3 C API on the file. The big CD's rows
+// have their side rows, as a cataloguing writes them. Each run has a fresh copy, read once
 // beforehand so the page cache holds it. Run in a directory holding generer_catalogue's
-// Tunevault.mdb.
+// Tunevault.mdb; BENCH_CLI names another build's tunevault-cli to time instead.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,16 +23,16 @@
 
 namespace {
 
-constexpr int NombreGrand = 20000;
+int nombreGrand = 20000;
 constexpr int Essais = 5;
 const QString Grand = QStringLiteral("Grand CD");
 const QString Dossier = QStringLiteral("cdmanage");
 
 QTextStream sortie(stdout);
 
-// The generated catalogue with the big CD added, made once.
+// The generated catalogue with the big CD added, made once for each size.
 QString Maitre() {
-  const QString maitre = Dossier + QStringLiteral("/maitre.mdb");
+  const QString maitre = Dossier + QStringLiteral("/maitre-%1.mdb").arg(nombreGrand);
   if (QFile::exists(maitre)) return maitre;
   QDir().mkpath(Dossier);
   if (!QFile::copy(QStringLiteral("Tunevault.mdb"), maitre)) qFatal("no Tunevault.mdb here: run generer_catalogue");
@@ -41,10 +42,15 @@ QString Maitre() {
   PreparerCatalogue(base, maitre);
   Transaction transaction(base);
   AjoutMorceaux ajout(base);
-  for (int i = 0; i < NombreGrand; ++i)
+  for (int i = 0; i < nombreGrand; ++i)
     ajout.Ajouter(NouveauMorceau(QStringLiteral("Artiste %1 - Titre %2").arg(i % 97).arg(i),
                                  QStringLiteral("[CD]\\Dossier %1\\Piste %2.mp3").arg(i / 100).arg(i), 4'000'000 + i,
                                  Grand, QStringLiteral("MP3")));
+  Requete(base,
+          QStringLiteral("INSERT OR IGNORE INTO ProprietesAudio (Compilation, Fichier, Taille, Modification, Duree, Debit,"
+                         " Frequence, Canaux) SELECT Compilation, Fichier, Taille, 1700000000000000000 + rowid, 240000, 192,"
+                         " 44100, 2 FROM Listdonnees WHERE Compilation = ? ORDER BY Fichier COLLATE BINARY"),
+          {Grand});
   transaction.Valider();
   return maitre;
 }
@@ -68,7 +74,7 @@ qint64 Commande(const QString& essai, const QStringList& arguments, const QByteA
   processus.setWorkingDirectory(essai);
   QElapsedTimer chrono;
   chrono.start();
-  processus.start(QStringLiteral(CHEMIN_CLI), arguments);
+  processus.start(qEnvironmentVariable("BENCH_CLI", QStringLiteral(CHEMIN_CLI)), arguments);
   processus.waitForFinished(-1);
   const qint64 ms = chrono.elapsed();
   const QByteArray ecrit = processus.readAllStandardOutput();
@@ -117,14 +123,15 @@ void Comparer(const QString& nom, qint64 commande, qint64 brut) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
+  if (argc > 1) nombreGrand = QByteArray(argv[1]).toInt();
   const QString maitre = Maitre();
-  const QByteArray nombre = QByteArray::number(NombreGrand) + '\n';
+  const QByteArray nombre = QByteArray::number(nombreGrand) + '\n';
   QByteArray total;
   {
     BaseSqlite base(maitre);
     total = QByteArray::number(Requete(base, QStringLiteral("SELECT COUNT(*) FROM Listdonnees")).Entier(0)) + '\n';
   }
-  sortie << "  best of " << Essais << ", a fresh copy per run, " << NombreGrand << " rows of the CD\n";
+  sortie << "  best of " << Essais << ", a fresh copy per run, " << nombreGrand << " rows of the CD\n";
 
   Comparer("renommer",
            Meilleur(maitre, [&](const QString& e) { return Commande(e, {"renommer", Grand, "Grand CD 2"}, nombre); }),

@@ -4,6 +4,8 @@
 
 #include "core/reessai.h"
 #include "core/demarrage.h"
+#include "core/grandcache.h"
+#include "core/proprietesaudio.h"
 #include "core/utilisateur.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
@@ -23,11 +25,14 @@ qint64 EffacerCD(Etat& etat, Utilisateur& utilisateur, bool tous, const QString&
   etat.Abandon = 0;
   BaseSqlite& base = *etat.BaseCatalogue;
   if (base.LectureSeule()) throw ErreurSqlite(SQLITE_READONLY);
+  // Held off, the triggers no longer make the engine gather the rowids first: it deletes as it
+  // walks the index, and in the default cache each row's index pages would be spilled and
+  // read back.
+  const GrandCache cache(base);
   const auto effaces = AvecReessai(etat, utilisateur, [&] {
     Transaction transaction(base, AttendreLeCatalogue(utilisateur));
-    if (tous) Requete(base, QStringLiteral("DELETE FROM Listdonnees"));
-    else Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {nom});
-    const qint64 nombre = sqlite3_changes64(base.Connexion());
+    // The side rows go by one statement too, never one trigger per row.
+    const qint64 nombre = tous ? SupprimerToutesLignes(base) : SupprimerLignesCD(base, nom);
     transaction.Valider();
     return nombre;
   });

@@ -163,7 +163,7 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
     if (existe) VerifierChamps(base, cheminNatif);
     PasserEnWal(base);
     if (existe && IndexComplets(base) && ordre == VersionOrdreCatalogue && TableProprietesExiste(base) &&
-        DeclencheursProprietesManquants(base).isEmpty())
+        DeclencheursProprietesManquants(base).isEmpty() && ColonneLectureExiste(base))
       return;
     // Two programs may make the same new catalogue at once: the table and its indexes come
     // in one write, and whoever comes second finds them there. A catalogue sorted by an

@@ -1,5 +1,7 @@
 #include "core/proprietesaudio.h"
 
+#include <sqlite3.h>
+
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 
@@ -17,6 +19,7 @@ const char* const SchemaProprietes =
     " Debit INTEGER,"
     " Frequence INTEGER,"
     " Canaux INTEGER,"
+    " Lecture INTEGER,"
     " PRIMARY KEY (Compilation, Fichier)) WITHOUT ROWID;"
     "CREATE TRIGGER IF NOT EXISTS ProprietesAudioSuppression AFTER DELETE ON Listdonnees BEGIN"
     " DELETE FROM ProprietesAudio"
@@ -40,6 +43,22 @@ const char* const SchemaProprietes =
     "  WHERE Compilation = new.Compilation COLLATE BINARY AND Fichier = new.Fichier COLLATE BINARY;"
     " END;";
 
+// The connection's triggers held off for one deletion, back as they were however it ends.
+class SansDeclencheurs {
+ public:
+  explicit SansDeclencheurs(BaseSqlite& base) : connexion(base.Connexion()) {
+    sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &actifs);
+    sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  }
+  ~SansDeclencheurs() { sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, actifs, nullptr); }
+  SansDeclencheurs(const SansDeclencheurs&) = delete;
+  SansDeclencheurs& operator=(const SansDeclencheurs&) = delete;
+
+ private:
+  sqlite3* const connexion;
+  int actifs = 1;
+};
+
 std::optional<int> Valeur(const Requete& r, int colonne) {
   const QVariant v = r.Champ(colonne);
   if (v.isNull()) return std::nullopt;
@@ -48,7 +67,17 @@ std::optional<int> Valeur(const Requete& r, int colonne) {
 
 }  // namespace
 
-void CreerTableProprietes(BaseSqlite& base) { base.Executer(SchemaProprietes); }
+void CreerTableProprietes(BaseSqlite& base) {
+  base.Executer(SchemaProprietes);
+  // A table made before the readers' version was kept gains it empty: its rows are read again.
+  if (!ColonneLectureExiste(base)) base.Executer("ALTER TABLE ProprietesAudio ADD COLUMN Lecture INTEGER");
+}
+
+bool ColonneLectureExiste(BaseSqlite& base) {
+  for (Requete colonnes(base, QStringLiteral("PRAGMA table_info(ProprietesAudio)")); !colonnes.Fin(); colonnes.Suivant())
+    if (colonnes.Texte(1).compare(QLatin1String("Lecture"), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 QStringList DeclencheursProprietesManquants(BaseSqlite& base) {
   QStringList manquants;
@@ -66,27 +95,31 @@ bool TableProprietesExiste(BaseSqlite& base) {
   return !table.Fin();
 }
 
-void SupprimerLignesCD(BaseSqlite& base, const QString& cd) {
+qint64 SupprimerLignesCD(BaseSqlite& base, const QString& cd) {
   if (!TableProprietesExiste(base)) {
     Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {cd});
-    return;
+    return sqlite3_changes64(base.Connexion());
   }
-  sqlite3* const connexion = base.Connexion();
-  int actifs = 1;
-  sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &actifs);
-  // The triggers come back however the deletion ends.
-  const struct Retour {
-    sqlite3* connexion;
-    int actifs;
-    ~Retour() { sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, actifs, nullptr); }
-  } retour{connexion, actifs};
-  sqlite3_db_config(connexion, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  const SansDeclencheurs sans(base);
   // Every spelling of the name the rows have, byte for byte, as the triggers would find them.
   Requete(base,
           QStringLiteral("DELETE FROM ProprietesAudio WHERE Compilation IN"
                          " (SELECT DISTINCT Compilation COLLATE BINARY FROM Listdonnees WHERE Compilation = ?)"),
           {cd});
   Requete(base, QStringLiteral("DELETE FROM Listdonnees WHERE Compilation = ?"), {cd});
+  return sqlite3_changes64(base.Connexion());
+}
+
+qint64 SupprimerToutesLignes(BaseSqlite& base) {
+  if (!TableProprietesExiste(base)) {
+    Requete(base, QStringLiteral("DELETE FROM Listdonnees"));
+    return sqlite3_changes64(base.Connexion());
+  }
+  // A trigger on the table would make the engine delete its rows one by one.
+  const SansDeclencheurs sans(base);
+  Requete(base, QStringLiteral("DELETE FROM ProprietesAudio"));
+  Requete(base, QStringLiteral("DELETE FROM Listdonnees"));
+  return sqlite3_changes64(base.Connexion());
 }
 
 ProprietesStockees ProprietesDuMorceau(BaseSqlite& base, const QString& compilation, const QString& fichier) {

@@ -18,9 +18,12 @@ inline const QStringList DeclencheursProprietes = {
     QStringLiteral("ProprietesAudioSuppression"), QStringLiteral("ProprietesAudioRenommage"),
     QStringLiteral("ProprietesAudioTitre")};
 
-// Creates the table and its triggers when missing, within the caller's write; no index of
-// Listdonnees is touched.
+// Creates the table and its triggers when missing, and the column Lecture (the readers'
+// version, VersionLecteurs, each side row was read with) when an older table lacks it, within
+// the caller's write; no index of Listdonnees is touched.
 void CreerTableProprietes(BaseSqlite& base);
+// Whether the table has the column Lecture.
+bool ColonneLectureExiste(BaseSqlite& base);
 // Whether the catalogue has it: a catalogue opened read only may not.
 bool TableProprietesExiste(BaseSqlite& base);
 // The triggers of DeclencheursProprietes the file lacks.
@@ -29,7 +32,12 @@ QStringList DeclencheursProprietesManquants(BaseSqlite& base);
 // Deletes the rows of the CD `cd` (compared as Listdonnees compares it) and their side rows,
 // within the caller's write. The side rows go by one statement, the triggers held off
 // meanwhile: row by row, they would cost a drive of 200,000 rows a third of its deletion.
-void SupprimerLignesCD(BaseSqlite& base, const QString& cd);
+// Returns the rows of Listdonnees deleted.
+qint64 SupprimerLignesCD(BaseSqlite& base, const QString& cd);
+// Deletes every row and every side row, within the caller's write: each table goes whole,
+// as SQLite empties a table without looking at its rows, the triggers held off meanwhile.
+// Returns the rows of Listdonnees deleted.
+qint64 SupprimerToutesLignes(BaseSqlite& base);
 
 // What the side table holds of one row.
 struct ProprietesStockees {

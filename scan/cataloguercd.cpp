@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/chemins.h"
 #include "core/demarrage.h"
+#include "core/grandcache.h"
 #include "core/morceau.h"
 #include "core/proprietesaudio.h"
 #include "core/reessai.h"
@@ -92,9 +93,13 @@ class Analyse {
   std::optional<QString> Natif(const QString& chemin) const;
   // The percentage, paced so the window keeps painting. False on a cancel.
   bool Avancer();
-  // Sets demande.Connu when the file is unchanged since the CD's rows were written; the
-  // native path is made then, and only then, when `natif` has none yet.
-  void Reprendre(LectureParallele::Demande& demande);
+  // Sets demande.Connu when the file is unchanged since the CD's rows were written: from
+  // `etatFichier` when the walk took the file's state, else from a stat of its native path,
+  // made then, and only then, when `natif` has none yet.
+  void Reprendre(LectureParallele::Demande& demande, const std::optional<EtatFichier>* etatFichier = nullptr);
+  // The rows of the files reused so far, kept back while every file gives its stored row: an
+  // unchanged CD writes none. They go to `enAttente` once a file differs, or at the end.
+  void Liberer();
   // The modification time a later re-scan may trust, -1 for none: a file changed just before
   // it was read could change again within the same tick of the file system's clock, unseen.
   qint64 ModificationSure(qint64 modification) const {
@@ -114,6 +119,9 @@ class Analyse {
   bool memesLignes = true;
   qint64 dernierRang = -1;  // the rowid of the stored row the last file gave
   qsizetype reprises = 0;
+  // The first files, each reusing its stored row in the rows' order, whose rows wait.
+  std::vector<MorceauxConnus::Entree> retenus;
+  bool liberes = false;
   int lus = 0;
   qint64 total = 0;  // the files of the walk, once it is over: the percentage waits for it
   int stockes = 0;
@@ -136,7 +144,9 @@ bool Analyse::LireListe(const QString& fichierListe) {
   const auto recevoir = [this](const QString& chemin, const TitreEtTaille& lu) { return Recevoir(chemin, lu); };
   // A slow file keeps the window painting, and Cancel answered, while it is read.
   const auto patienter = [&] { return Avancer(); };
-  return LectureParallele(fils).Lire(source, recevoir, patienter);
+  if (!LectureParallele(fils).Lire(source, recevoir, patienter)) return false;
+  if (!Inchange()) Liberer();
+  return true;
 }
 
 // The walk's paths are taken as it finds them; until it is over, the progress shows the walk's
@@ -146,14 +156,15 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
   avancement.Repartir();
   using Offre = LectureParallele::Offre;
   // While titles are being read, a walk that has nothing yet lets their rows be stored.
+  std::optional<EtatFichier> etatFichier;
   const LectureParallele::SourceEnCours source = [&](LectureParallele::Demande& demande, bool attendre) {
     for (;;) {
       const int attente = attendre ? int(std::max<qint64>(1, avancement.Reste())) : 0;
-      switch (parcours.Suivant(demande.Chemin, utilisateur, attente)) {
+      switch (parcours.Suivant(demande.Chemin, utilisateur, attente, &etatFichier)) {
         case ParcoursEnFond::Etape::Chemin:
           // The worker makes the native path itself (see lire); none when the drive is gone.
           if (natifRacine) demande.Natif.emplace();
-          Reprendre(demande);
+          Reprendre(demande, parcours.Etats() ? &etatFichier : nullptr);
           return Offre::Chemin;
         case ParcoursEnFond::Etape::Fin:
           total = etat.NbFichiers;
@@ -176,7 +187,9 @@ bool Analyse::LireEnParcourant(ParcoursEnFond& parcours) {
     const std::optional<QString> natif = Natif(chemin);
     return natif ? LireTitre(chemin, *natif) : TitreEtTaille{TitreErreur, -1};
   };
-  return LectureParallele(fils, lire).Lire(source, recevoir, patienter) && etat.Abandon != 1;
+  if (!LectureParallele(fils, lire).Lire(source, recevoir, patienter) || etat.Abandon == 1) return false;
+  if (!Inchange()) Liberer();
+  return true;
 }
 
 std::optional<QString> Analyse::NatifRacine(Etat& etat, const QString& racine) {
@@ -196,27 +209,43 @@ std::optional<QString> Analyse::Natif(const QString& chemin) const {
   return NatifDansDossier(*natifRacine, chemin);
 }
 
-void Analyse::Reprendre(LectureParallele::Demande& demande) {
+void Analyse::Reprendre(LectureParallele::Demande& demande, const std::optional<EtatFichier>* etatFichier) {
   // Any file read makes the rows written anew.
   memesLignes = memesLignes && !connus.Vide() && demande.Natif;
   if (!memesLignes && connus.Vide()) return;
   if (!demande.Natif) return;
   // The path as it would be stored; a name too long for a field is read and asked about again.
   const QString stocke = estCD ? CheminCD(demande.Chemin) : demande.Chemin;
-  if (stocke.size() >= LongueurTropLongue || !connus.Contient(stocke)) {
+  const std::optional<MorceauxConnus::Entree> connu =
+      stocke.size() < LongueurTropLongue ? connus.Trouver(stocke) : std::nullopt;
+  if (!connu) {
     memesLignes = false;
     return;
   }
-  if (demande.Natif->isEmpty()) demande.Natif = Natif(demande.Chemin);
-  if (demande.Natif) demande.Connu = connus.Reprendre(stocke, *demande.Natif);
+  if (etatFichier) {
+    if (*etatFichier) demande.Connu = MorceauxConnus::Reprendre(*connu, **etatFichier);
+  } else {
+    if (demande.Natif->isEmpty()) demande.Natif = Natif(demande.Chemin);
+    if (demande.Natif) demande.Connu = connus.Reprendre(*connu, *demande.Natif);
+  }
   if (!demande.Connu) {
     memesLignes = false;
     return;
   }
   QString type = extensions.Type(stocke);
   if (type.isEmpty()) type = extensions.Type(demande.Chemin);
-  memesLignes = connus.MemeLigne(stocke, dernierRang, type) && memesLignes;
+  memesLignes = MorceauxConnus::MemeLigne(*connu, dernierRang, type) && memesLignes;
+  if (memesLignes && !liberes) retenus.push_back(*connu);
   ++reprises;
+}
+
+void Analyse::Liberer() {
+  if (liberes) return;
+  liberes = true;
+  for (const MorceauxConnus::Entree& connu : retenus)
+    enAttente.Ajouter(connu->Titre, connu.key(), connu->Taille, connu->Type, ModificationSure(connu->Modification),
+                      connu->Proprietes);
+  retenus = {};
 }
 
 bool Analyse::Recevoir(const QString& fichierCourant, const TitreEtTaille& lu) {
@@ -230,6 +259,12 @@ void Analyse::Cataloguer(const QString& fichierCourant, const TitreEtTaille& lu)
   etat.TailleLue = lu.TailleLue;
   if (lu.TitreLu == TitreErreur) return;
 
+  // A file among the first reused: its row waits with theirs.
+  if (!liberes && qsizetype(lus) <= qsizetype(retenus.size())) {
+    ++stockes;
+    return;
+  }
+  Liberer();
   std::optional<QString> stocke = estCD ? CheminCD(fichierCourant) : fichierCourant;
   if (stocke->size() >= LongueurTropLongue) stocke = NomLongStocke(etat, utilisateur, *stocke, estCD);
   if (!stocke) return;
@@ -269,7 +304,9 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
     // A disk serves the walk and the readers at once: the titles are read as the walk finds
     // the files, and the walk's time is hidden behind the reading.
     // The rows are loaded while the walk starts.
-    ParcoursEnFond parcours(etat, fichierListe, racine);
+    // A CD with rows to compare has its files' states taken by the walk's listing threads.
+    ParcoursEnFond parcours(etat, fichierListe, racine,
+                            relecture == Relecture::Changes && MorceauxConnus::Existent(*etat.BaseCatalogue, etat.NomCD));
     charger();
     if (!analyse.LireEnParcourant(parcours)) return std::nullopt;
   } else {
@@ -283,37 +320,6 @@ std::optional<int> LireCD(Etat& etat, Utilisateur& utilisateur, MorceauxEnAttent
   inchange = analyse.Inchange();
   return analyse.Stockes();
 }
-
-// A cataloguing writes a whole drive's rows and their five indexes at once: in SQLite's
-// default page cache the half-built index pages would be spilled to the files and read back
-// again and again. The larger cache (it grows only as pages are used) holds while cataloguing.
-class GrandCache {
- public:
-  explicit GrandCache(BaseSqlite& base)
-      : base(base), principal(Taille("main")), temporaire(Taille("temp")) {
-    Choisir("main", -65536);
-    Choisir("temp", -65536);
-  }
-  ~GrandCache() {
-    try {
-      Choisir("main", principal);
-      Choisir("temp", temporaire);
-    } catch (const ErreurSqlite&) {
-      // Only the memory the connection keeps is at stake.
-    }
-  }
-
- private:
-  qint64 Taille(const char* schema) {
-    return Requete(base, QStringLiteral("PRAGMA %1.cache_size").arg(QLatin1String(schema))).Entier(0);
-  }
-  void Choisir(const char* schema, qint64 taille) {
-    base.Executer(QStringLiteral("PRAGMA %1.cache_size = %2").arg(QLatin1String(schema)).arg(taille).toUtf8().constData());
-  }
-
-  BaseSqlite& base;
-  const qint64 principal, temporaire;
-};
 
 // The old rows of the CD go and the rows read come, in their reading order, in one
 // transaction. While another program writes, the wait is shown; a wait given up is a

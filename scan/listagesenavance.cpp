@@ -43,7 +43,7 @@ void ListagesEnAvance::Demander(const QStringList& chemins) {
   else if (demandes > 1) travail.notify_all();
 }
 
-DossierLecteur ListagesEnAvance::Prendre(const QString& chemin) {
+DossierListe ListagesEnAvance::Prendre(const QString& chemin) {
   {
     std::unique_lock verrou(garde);
     const auto trouve = listages.find(chemin);

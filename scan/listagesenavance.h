@@ -12,6 +12,14 @@
 #include <vector>
 
 #include "platform/lecteurs/lecteurs.h"
+#include "scan/etatfichier.h"
+
+// A folder's listing, with the states of those of its files the walk asked for, in the order
+// of Dossier.Fichiers; none when it asked for none.
+struct DossierListe {
+  DossierLecteur Dossier;
+  std::vector<std::optional<EtatFichier>> Etats;
+};
 
 // Folders listed ahead of a walk by a few threads. A hard disk or a network share serves
 // several listings at once, and a walk on one thread spends most of its time waiting for each
@@ -24,7 +32,7 @@
 //   avance.Demander(sousDossiers);  ...  const DossierLecteur d = avance.Prendre(chemin);
 class ListagesEnAvance {
  public:
-  using Lister = std::function<DossierLecteur(const QString& chemin)>;
+  using Lister = std::function<DossierListe(const QString& chemin)>;
 
   // `lister` is called from `fils` threads at once, and from the calling thread. At most
   // `plafond` folders are waiting or listed and not yet taken, so memory stays small.
@@ -39,13 +47,13 @@ class ListagesEnAvance {
   void Demander(const QStringList& chemins);
   // The listing of `chemin`: the one a thread made, or made here when none did. Throws what
   // `lister` threw.
-  DossierLecteur Prendre(const QString& chemin);
+  DossierListe Prendre(const QString& chemin);
 
  private:
   enum class Etape { EnAttente, EnCours, Pret };
   struct Listage {
     Etape Etat = Etape::EnAttente;
-    std::optional<DossierLecteur> Dossier;
+    std::optional<DossierListe> Dossier;
     std::exception_ptr Echec;
   };
   void Travailler();

@@ -20,7 +20,7 @@ class Parcours {
     rythme.start();
     // The drive's table was read before the walk: listing folders only reads it.
     if (suite && suite->FilsListage > 0)
-      avance.emplace([&fso = *etat.Fso](const QString& chemin) { return fso.Dossier(chemin); }, suite->FilsListage);
+      avance.emplace([this](const QString& chemin) { return ListerAvecEtats(chemin); }, suite->FilsListage);
   }
 
   void ParcourirDossier(const QString& chemin);
@@ -28,8 +28,11 @@ class Parcours {
 
  private:
   // The folder's listing; nothing when it is skipped (53, 70, a missing path) or cancelled.
-  std::optional<DossierLecteur> Lister(const QString& chemin);
-  void Ecrire(const QString& cheminFichier);
+  std::optional<DossierListe> Lister(const QString& chemin);
+  // The listing, and the states of its audio files when the suite asks for them. The listing
+  // threads call it too: it reads only the drive's table and the extensions.
+  DossierListe ListerAvecEtats(const QString& chemin) const;
+  void Ecrire(const QString& cheminFichier, const std::optional<EtatFichier>& etatFichier);
   void SignalerProgression();
 
   Etat& etat;
@@ -42,11 +45,19 @@ class Parcours {
   QElapsedTimer rythme;
 };
 
-std::optional<DossierLecteur> Parcours::Lister(const QString& chemin) {
+DossierListe Parcours::ListerAvecEtats(const QString& chemin) const {
+  DossierListe liste{etat.Fso->Dossier(chemin), {}};
+  if (suite && suite->Etats)
+    liste.Etats = EtatsDossier(etat.Fso->CheminNatif(chemin), liste.Dossier.Fichiers,
+                               [this](const QString& nom) { return !extensions.Type(nom).isEmpty(); });
+  return liste;
+}
+
+std::optional<DossierListe> Parcours::Lister(const QString& chemin) {
   // A listing made ahead serves the first try; Retry lists the folder again.
   for (bool premier = true;; premier = false) {
     try {
-      return premier && avance ? avance->Prendre(chemin) : etat.Fso->Dossier(chemin);
+      return premier && avance ? avance->Prendre(chemin) : ListerAvecEtats(chemin);
     } catch (const ErreurES& erreur) {
       switch (erreur.Numero) {
         case FichierIntrouvable:
@@ -72,17 +83,21 @@ bool NomIncorrect(const QString& nom) {
 void Parcours::ParcourirDossier(const QString& chemin) {
   // Annuler, or Cancel at a folder's error, ends the whole walk, not only that folder.
   if (etat.Abandon == 1 || (suite && suite->Arrete())) return;
-  const std::optional<DossierLecteur> dossier = Lister(chemin);
-  if (!dossier) return;
+  const std::optional<DossierListe> liste = Lister(chemin);
+  if (!liste) return;
+  const DossierLecteur* const dossier = &liste->Dossier;
   const QString base = dossier->Chemin.endsWith(QLatin1Char('\\')) ? dossier->Chemin.chopped(1) : dossier->Chemin;
   QStringList sousDossiers;
   for (const QString& sousDossier : dossier->SousDossiers)
     if (!NomIncorrect(sousDossier)) sousDossiers << base + QLatin1Char('\\') + sousDossier;
   if (avance) avance->Demander(sousDossiers);
-  for (const QString& nom : dossier->Fichiers) {
+  static const std::optional<EtatFichier> inconnu;
+  for (qsizetype i = 0; i < dossier->Fichiers.size(); ++i) {
+    const QString& nom = dossier->Fichiers[i];
     if (NomIncorrect(nom)) continue;
     // A file's extension is its name's: only an audio file's path is built.
-    if (!extensions.Type(nom).isEmpty()) Ecrire(base + QLatin1Char('\\') + nom);
+    if (!extensions.Type(nom).isEmpty())
+      Ecrire(base + QLatin1Char('\\') + nom, liste->Etats.empty() ? inconnu : liste->Etats[size_t(i)]);
   }
   // An unreadable name is left out, never silently: an audio file by its extension, and a
   // folder since its whole tree is out of reach.
@@ -93,12 +108,12 @@ void Parcours::ParcourirDossier(const QString& chemin) {
   for (const QString& sousDossier : sousDossiers) ParcourirDossier(sousDossier);
 }
 
-void Parcours::Ecrire(const QString& cheminFichier) {
+void Parcours::Ecrire(const QString& cheminFichier, const std::optional<EtatFichier>& etatFichier) {
   tampon += cheminFichier.toUtf8();
   tampon += "\r\n";
   ++etat.NbFichiers;
   if (tampon.size() >= (1 << 16)) Vider();
-  if (suite) suite->Fichier(cheminFichier);
+  if (suite) suite->Fichier(cheminFichier, etatFichier);
 }
 
 void Parcours::Vider() {

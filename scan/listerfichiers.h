@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "scan/etatfichier.h"
 
 struct Etat;
 class Utilisateur;
@@ -18,10 +21,14 @@ void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichier
 // is also handed to `Fichier` as soon as it is found, and the walk ends before its next folder
 // once `Arrete` says so. With `FilsListage` threads the folders are listed ahead of the walk
 // (ListagesEnAvance): a disk serves several listings at once; an optical drive would seek.
+// With `Etats`, each accepted file comes with its state, taken as its folder is listed (by the
+// listing threads when there are some): its size and modification time, nothing when it could
+// not be looked at.
 struct SuiteParcours {
-  std::function<void(const QString& chemin)> Fichier;
+  std::function<void(const QString& chemin, const std::optional<EtatFichier>& etat)> Fichier;
   std::function<bool()> Arrete;
   int FilsListage = 0;
+  bool Etats = false;
 };
 void ListerFichiers(Etat& etat, Utilisateur& utilisateur, const QString& fichierListe, const QString& racine,
                     const SuiteParcours& suite);

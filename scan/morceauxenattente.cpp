@@ -9,6 +9,7 @@
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/erreursqlite.h"
 #include "platform/sqlite/requete.h"
+#include "tags/versionlecteurs.h"
 
 namespace {
 
@@ -252,7 +253,12 @@ void MorceauxEnAttente::Inserer() {
   const auto copier = [&](const char* source) {
     Copier(source, "main.Listdonnees", ChampsLus);
     // Two rows of one path (two long names shortened alike) keep the later one's properties.
-    if (proprietes) Copier(source, "main.ProprietesAudio", ChampsProprietes, "INSERT OR REPLACE");
+    if (proprietes)
+      base.Executer(QStringLiteral("INSERT OR REPLACE INTO main.ProprietesAudio (%1, Lecture) SELECT %1, %3 FROM %2 ORDER BY rowid")
+                        .arg(QLatin1String(ChampsProprietes), QLatin1String(source))
+                        .arg(VersionLecteurs)
+                        .toUtf8()
+                        .constData());
   };
   // The rows that overflowed came first.
   if (deborde) copier("temp.MorceauxLus");

@@ -19,8 +19,9 @@ class ParcoursEnFond::Relais final : public Utilisateur {
   ParcoursEnFond& parcours;
 };
 
-ParcoursEnFond::ParcoursEnFond(Etat& etat, const QString& fichierListe, const QString& racine) {
-  fil = std::thread([this, &etat, fichierListe, racine] { Parcourir(etat, fichierListe, racine); });
+ParcoursEnFond::ParcoursEnFond(Etat& etat, const QString& fichierListe, const QString& racine, bool etats)
+    : etats(etats) {
+  fil = std::thread([this, &etat, fichierListe, racine, etats] { Parcourir(etat, fichierListe, racine, etats); });
 }
 
 ParcoursEnFond::~ParcoursEnFond() {
@@ -38,16 +39,16 @@ int ParcoursEnFond::FilsListage() {
   return std::clamp(int(std::thread::hardware_concurrency()) / 2, 2, 8);
 }
 
-void ParcoursEnFond::Parcourir(Etat& etat, const QString& fichierListe, const QString& racine) {
+void ParcoursEnFond::Parcourir(Etat& etat, const QString& fichierListe, const QString& racine, bool etats) {
   std::exception_ptr erreur;
   try {
     Relais relais(*this);
-    const SuiteParcours suite{[this](const QString& chemin) { Donner(chemin); },
+    const SuiteParcours suite{[this](const QString& chemin, const std::optional<EtatFichier>& etat) { Donner(chemin, etat); },
                               [this] {
                                 Livrer();
                                 return arret.load();
                               },
-                              FilsListage()};
+                              FilsListage(), etats};
     ListerFichiers(etat, relais, fichierListe, racine, suite);
     Livrer();
   } catch (const Arret&) {
@@ -63,8 +64,8 @@ void ParcoursEnFond::Parcourir(Etat& etat, const QString& fichierListe, const QS
   pourAppelant.notify_one();
 }
 
-void ParcoursEnFond::Donner(const QString& chemin) {
-  lot.push_back(chemin);
+void ParcoursEnFond::Donner(const QString& chemin, const std::optional<EtatFichier>& etat) {
+  lot.push_back({chemin, etat});
   if (lot.size() >= Lot) Livrer();
 }
 
@@ -74,7 +75,7 @@ void ParcoursEnFond::Livrer() {
     std::unique_lock verrou(garde);
     pourParcours.wait(verrou, [&] { return chemins.size() < Reserve || arret; });
     if (arret) throw Arret{};
-    for (QString& chemin : lot) chemins.push_back(std::move(chemin));
+    for (Trouve& trouve : lot) chemins.push_back(std::move(trouve));
   }
   lot.clear();
   pourAppelant.notify_one();
@@ -101,12 +102,16 @@ void ParcoursEnFond::Repondre(std::unique_lock<std::mutex>& verrou, Utilisateur&
   pourParcours.notify_one();
 }
 
-ParcoursEnFond::Etape ParcoursEnFond::Suivant(QString& chemin, Utilisateur& utilisateur, int attenteMs) {
-  if (!recus.empty()) {
-    chemin = std::move(recus.front());
+ParcoursEnFond::Etape ParcoursEnFond::Suivant(QString& chemin, Utilisateur& utilisateur, int attenteMs,
+                                              std::optional<EtatFichier>* etat) {
+  const auto prendre = [&] {
+    Trouve& premier = recus.front();
+    chemin = std::move(premier.Chemin);
+    if (etat) *etat = premier.Etat;
     recus.pop_front();
     return Etape::Chemin;
-  }
+  };
+  if (!recus.empty()) return prendre();
   const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(attenteMs);
   std::unique_lock verrou(garde);
   for (;;) {
@@ -114,9 +119,7 @@ ParcoursEnFond::Etape ParcoursEnFond::Suivant(QString& chemin, Utilisateur& util
       // Everything found so far is taken at once, the lock once for many paths.
       std::swap(recus, chemins);
       pourParcours.notify_one();
-      chemin = std::move(recus.front());
-      recus.pop_front();
-      return Etape::Chemin;
+      return prendre();
     }
     if (fini) {
       if (echec) std::rethrow_exception(echec);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "scan/etatfichier.h"
+
 struct Etat;
 class Utilisateur;
 
@@ -20,7 +22,8 @@ class Utilisateur;
 // NbFichiers and NomsIllisibles: the caller must leave them alone.
 class ParcoursEnFond {
  public:
-  ParcoursEnFond(Etat& etat, const QString& fichierListe, const QString& racine);
+  // With `etats`, each path comes with its file's state, taken by the listing threads.
+  ParcoursEnFond(Etat& etat, const QString& fichierListe, const QString& racine, bool etats = false);
   // Stops the walk before its next folder (a folder being listed is finished) and waits for it.
   ~ParcoursEnFond();
   ParcoursEnFond(const ParcoursEnFond&) = delete;
@@ -30,22 +33,29 @@ class ParcoursEnFond {
   // The next path in walk order, waiting at most `attenteMs` for it (Attente: none yet). Fin:
   // the walk is over and NbFichiers and NomsIllisibles are set; a failure of the walk is
   // thrown here, as ListerFichiers would have thrown it.
-  Etape Suivant(QString& chemin, Utilisateur& utilisateur, int attenteMs);
+  // `etat`, when given, receives the path's file state (nothing unless the walk takes them).
+  Etape Suivant(QString& chemin, Utilisateur& utilisateur, int attenteMs, std::optional<EtatFichier>* etat = nullptr);
+  // Whether the paths come with their files' states.
+  bool Etats() const { return etats; }
   // Asks the walk's pending question on this thread, if there is one.
   void Servir(Utilisateur& utilisateur);
 
  private:
   class Relais;
   struct Arret {};
+  struct Trouve {
+    QString Chemin;
+    std::optional<EtatFichier> Etat;
+  };
   struct Question {
     QString Texte, Titre;
   };
 
   static int FilsListage();
-  void Parcourir(Etat& etat, const QString& fichierListe, const QString& racine);
+  void Parcourir(Etat& etat, const QString& fichierListe, const QString& racine, bool etats);
   // On the walk's thread. The paths go over in batches, at the latest before each folder is
   // listed, so a slow folder holds back none found before it.
-  void Donner(const QString& chemin);
+  void Donner(const QString& chemin, const std::optional<EtatFichier>& etat);
   void Livrer();
   bool Demander(const QString& texte, const QString& titre);
   // With the lock held; unlocks it while the user answers.
@@ -57,13 +67,14 @@ class ParcoursEnFond {
 
   std::mutex garde;
   std::condition_variable pourAppelant, pourParcours;
-  std::deque<QString> chemins;
+  std::deque<Trouve> chemins;
   std::optional<Question> question;
   std::optional<bool> reponse;
   bool fini = false;
   std::exception_ptr echec;
   std::atomic<bool> arret{false};
-  std::vector<QString> lot;     // the walk's thread only
-  std::deque<QString> recus;    // the calling thread only
+  bool etats = false;
+  std::vector<Trouve> lot;     // the walk's thread only
+  std::deque<Trouve> recus;    // the calling thread only
   std::thread fil;
 };

@@ -94,6 +94,7 @@ class TestProprietes : public QObject {
     QTest::newRow("program, re-scan") << Outil::Programme << "cataloguer Jazz G:" << "Jazz";
     QTest::newRow("program, full re-scan") << Outil::Programme << "cataloguer Jazz G: --complet" << "Jazz";
     QTest::newRow("program, delete") << Outil::Programme << "supprimer Jazz" << "";
+    QTest::newRow("program, delete every CD") << Outil::Programme << "supprimer --tous" << "";
     QTest::newRow("program, rename") << Outil::Programme << "renommer Jazz Blues" << "Blues";
     QTest::newRow("shell, delete") << Outil::Shell << "DELETE FROM Listdonnees WHERE Compilation = 'jazz'" << "";
     QTest::newRow("shell, rename")
@@ -123,6 +124,7 @@ class TestProprietes : public QObject {
       else if (!jazz.isEmpty()) attendus << jazz + ligne.mid(4);
     }
     attendus.sort();
+    if (action.endsWith("--tous")) attendus.clear();
     QStringList apres = Lignes();
     if (action.contains("rowid % 2")) {
       QCOMPARE(apres.size(), 9);

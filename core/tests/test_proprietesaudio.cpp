@@ -58,7 +58,9 @@ class TestProprietesAudio : public QObject {
   }
 
   void Proprietes(BaseSqlite& base, const QString& cd, const QString& fichier, qint64 valeur) {
-    Requete(base, "INSERT INTO ProprietesAudio VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+    Requete(base,
+            "INSERT INTO ProprietesAudio (Compilation, Fichier, Taille, Modification, Duree, Debit, Frequence, Canaux)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {cd, fichier, valeur, valeur + 1, valeur + 2, valeur + 3, valeur + 4, 2});
   }
   QStringList Cles(BaseSqlite& base) {
@@ -124,6 +126,28 @@ class TestProprietesAudio : public QObject {
     const ProprietesStockees stockees = ProprietesDuMorceau(base, "CD 1", "D:\\Album 0\\1.mp3");
     QCOMPARE(stockees.Taille, qint64(-1));
     QCOMPARE(stockees.Audio, ProprietesAudio{});
+  }
+
+  // A side table made before the readers' version was kept gains the column at the next
+  // writable open, its rows kept with no version: their files are read again.
+  void olderSideTableGainsReadersVersion() {
+    {
+      BaseSqlite base(chemin);
+      PreparerCatalogue(base, chemin);
+      Proprietes(base, "CD 1", "D:\\Album 0\\1.mp3", 10);
+      base.Executer("ALTER TABLE ProprietesAudio DROP COLUMN Lecture");
+      QVERIFY(!ColonneLectureExiste(base));
+    }
+    {
+      BaseSqlite base(chemin, BaseSqlite::Ouverture::LectureSeule);
+      PreparerCatalogue(base, chemin);
+      QVERIFY(!ColonneLectureExiste(base));
+    }
+    BaseSqlite base(chemin);
+    PreparerCatalogue(base, chemin);
+    QVERIFY(ColonneLectureExiste(base));
+    QCOMPARE(Requete(base, "SELECT count(*) FROM ProprietesAudio WHERE Lecture IS NULL AND Taille = 10").Entier(0), qint64(1));
+    QCOMPARE(DeclencheursProprietesManquants(base), QStringList());
   }
 
   // A trigger dropped by another tool comes back at the next writable open.

@@ -43,7 +43,7 @@ struct Arbre {
     return dossier;
   }
   ListagesEnAvance::Lister Listeur() {
-    return [this](const QString& chemin) { return Lister(chemin); };
+    return [this](const QString& chemin) { return DossierListe{Lister(chemin), {}}; };
   }
 };
 
@@ -56,7 +56,7 @@ QString Texte(const DossierLecteur& d) {
 void Parcourir(ListagesEnAvance& avance, const QString& chemin, QStringList& vus) {
   DossierLecteur dossier;
   try {
-    dossier = avance.Prendre(chemin);
+    dossier = avance.Prendre(chemin).Dossier;
   } catch (const Refus& refus) {
     vus << "refus " + refus.Chemin;
     return;
@@ -135,10 +135,10 @@ class TestListagesEnAvance : public QObject {
   void takesFoldersNeverAskedOrAskedTwice() {
     Arbre arbre;
     ListagesEnAvance avance(arbre.Listeur(), 2);
-    QCOMPARE(Texte(avance.Prendre("R\\1")), QString("R\\1 | 1.mp3 | 0,1,2,3"));
+    QCOMPARE(Texte(avance.Prendre("R\\1").Dossier), QString("R\\1 | 1.mp3 | 0,1,2,3"));
     avance.Demander({"R\\2", "R\\2"});
     avance.Demander({"R\\2"});
-    QCOMPARE(Texte(avance.Prendre("R\\2")), QString("R\\2 | 2.mp3 | 0,1,2,3"));
+    QCOMPARE(Texte(avance.Prendre("R\\2").Dossier), QString("R\\2 | 2.mp3 | 0,1,2,3"));
     QCOMPARE(arbre.appels["R\\2"], 1);
   }
 };

@@ -13,6 +13,7 @@
 #include "platform/sqlite/requete.h"
 #include "scan/cataloguercd.h"
 #include "scan/rescannercd.h"
+#include "tags/versionlecteurs.h"
 #include "testsupport/dossierprogramme.h"
 #include "testsupport/utilisateurscripte.h"
 
@@ -77,7 +78,7 @@ class Ouvertures {
   QHash<int, QString> dossiers;  // the relative folder of each watch
 };
 
-enum class Changement { Aucun, MemeTailleAutreDate, AutreTaille, Ajout, Retrait, TitreChangeALaMain };
+enum class Changement { Aucun, MemeTailleAutreDate, AutreTaille, Ajout, Retrait, TitreChangeALaMain, AutresLecteurs };
 
 }  // namespace
 
@@ -101,12 +102,12 @@ class TestRescanPartiel : public QObject {
     QStringList lignes;
     for (Requete r(*etat->BaseCatalogue,
                    "SELECT l.Nom, l.Fichier, l.Taille, l.Compilation, l.Type, l.NomCompil, l.FichierCompil, p.Compilation,"
-                   " p.Fichier, p.Taille, p.Modification, p.Duree, p.Debit, p.Frequence, p.Canaux FROM Listdonnees l"
+                   " p.Fichier, p.Taille, p.Modification, p.Duree, p.Debit, p.Frequence, p.Canaux, p.Lecture FROM Listdonnees l"
                    " LEFT JOIN ProprietesAudio p ON p.Compilation = l.Compilation AND p.Fichier = l.Fichier"
                    " WHERE l.Compilation = 'ALBUM' ORDER BY l.rowid");
          !r.Fin(); r.Suivant()) {
       QStringList champs;
-      for (int c = 0; c < 15; ++c) champs << (r.Champ(c).isNull() ? QString("NULL") : r.Texte(c));
+      for (int c = 0; c < 16; ++c) champs << (r.Champ(c).isNull() ? QString("NULL") : r.Texte(c));
       lignes << champs.join(" | ");
     }
     return lignes;
@@ -162,6 +163,8 @@ class TestRescanPartiel : public QObject {
     QTest::newRow("added") << Changement::Ajout << QStringList{"Album 3/nouvelle.mp3"} << 1;
     QTest::newRow("removed") << Changement::Retrait << QStringList{} << 1;
     QTest::newRow("title changed by hand") << Changement::TitreChangeALaMain << QStringList{"Album 3/05 piste.mp3"} << 0;
+    // Read again, its side row is back to what it was: the readers' version of today.
+    QTest::newRow("read by older readers") << Changement::AutresLecteurs << QStringList{"Album 3/05 piste.mp3"} << 0;
   }
   void readsOnlyWhatChanged() {
     QFETCH(Changement, changement);
@@ -186,6 +189,10 @@ class TestRescanPartiel : public QObject {
       case Changement::Retrait: QVERIFY(QFile::remove(fichier)); break;
       case Changement::TitreChangeALaMain:
         Requete(*etat->BaseCatalogue, "UPDATE Listdonnees SET Nom = 'À la main' WHERE Fichier LIKE '%Album 3%05 piste.mp3'");
+        break;
+      case Changement::AutresLecteurs:
+        Requete(*etat->BaseCatalogue, "UPDATE ProprietesAudio SET Lecture = ? WHERE Fichier LIKE '%Album 3%05 piste.mp3'",
+                {VersionLecteurs - 1});
         break;
     }
     Ouvertures ouvertures(arbre);
