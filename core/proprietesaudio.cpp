@@ -59,12 +59,6 @@ class SansDeclencheurs {
   int actifs = 1;
 };
 
-std::optional<int> Valeur(const Requete& r, int colonne) {
-  const QVariant v = r.Champ(colonne);
-  if (v.isNull()) return std::nullopt;
-  return int(v.toLongLong());
-}
-
 }  // namespace
 
 void CreerTableProprietes(BaseSqlite& base) {
@@ -132,9 +126,19 @@ ProprietesStockees ProprietesDuMorceau(BaseSqlite& base, const QString& compilat
   if (ligne.Fin()) return stockees;
   stockees.Taille = ligne.Champ(0).isNull() ? -1 : ligne.Entier(0);
   stockees.Modification = ligne.Champ(1).isNull() ? -1 : ligne.Entier(1);
-  if (!ligne.Champ(2).isNull()) stockees.Audio.DureeMs = ligne.Entier(2);
-  stockees.Audio.DebitKbits = Valeur(ligne, 3);
-  stockees.Audio.FrequenceHz = Valeur(ligne, 4);
-  stockees.Audio.Canaux = Valeur(ligne, 5);
+  stockees.Audio = ProprietesDeLaLigne(ligne, 2);
   return stockees;
+}
+
+ProprietesAudio ProprietesDeLaLigne(const Requete& ligne, int premiere) {
+  const auto valeur = [&](int decalage) -> std::optional<qint64> {
+    const QVariant v = ligne.Champ(premiere + decalage);
+    if (v.isNull()) return std::nullopt;
+    return v.toLongLong();
+  };
+  ProprietesAudio proprietes;
+  proprietes.DureeMs = valeur(0);
+  for (auto [decalage, champ] : {std::pair{1, &proprietes.DebitKbits}, {2, &proprietes.FrequenceHz}, {3, &proprietes.Canaux}})
+    if (const auto v = valeur(decalage)) *champ = int(*v);
+  return proprietes;
 }

@@ -5,6 +5,7 @@
 #include "tags/proprietes.h"
 
 class BaseSqlite;
+class Requete;
 
 // The sound properties and modification time of each row live beside Listdonnees, in a table
 // of their own, so that the rows and indexes older catalogues and other tools read stay as
@@ -49,3 +50,7 @@ struct ProprietesStockees {
 // The row's properties; unknown values, and Taille and Modification at -1, when the table or
 // the row is missing. Throws ErreurSqlite.
 ProprietesStockees ProprietesDuMorceau(BaseSqlite& base, const QString& compilation, const QString& fichier);
+
+// The four properties in a row's columns from `premiere` on, in the table's order (Duree,
+// Debit, Frequence, Canaux); NULL reads as unknown.
+ProprietesAudio ProprietesDeLaLigne(const Requete& ligne, int premiere);

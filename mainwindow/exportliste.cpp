@@ -144,10 +144,11 @@ void ParcourirListeDetaillee(BaseSqlite& base, const RequeteListe& requete, Serv
     detail.CD = RsCatalogue.Octets(3);
     detail.Type = RsCatalogue.Octets(4);
     if (proprietes) {
-      detail.DureeMs = Nombre(RsCatalogue, 5);
-      detail.DebitKbits = Nombre(RsCatalogue, 6);
-      detail.FrequenceHz = Nombre(RsCatalogue, 7);
-      detail.Canaux = Nombre(RsCatalogue, 8);
+      const ProprietesAudio lues = ProprietesDeLaLigne(RsCatalogue, 5);
+      detail.DureeMs = lues.DureeMs;
+      detail.DebitKbits = lues.DebitKbits;
+      detail.FrequenceHz = lues.FrequenceHz;
+      detail.Canaux = lues.Canaux;
     }
     ligne(detail);
   }

@@ -47,16 +47,6 @@ struct MorceauxConnus::Dossier {
   }
 };
 
-namespace {
-
-std::optional<int> Entier(const Requete& r, int colonne) {
-  const QVariant v = r.Champ(colonne);
-  if (v.isNull()) return std::nullopt;
-  return int(v.toLongLong());
-}
-
-}  // namespace
-
 MorceauxConnus::MorceauxConnus() = default;
 MorceauxConnus::~MorceauxConnus() = default;
 MorceauxConnus::MorceauxConnus(MorceauxConnus&&) noexcept = default;
@@ -82,10 +72,7 @@ MorceauxConnus MorceauxConnus::Charger(BaseSqlite& base, const QString& cd) {
     Connu connu;
     connu.Taille = p.Entier(1);
     connu.Modification = p.Entier(2);
-    if (!p.Champ(3).isNull()) connu.Proprietes.DureeMs = p.Entier(3);
-    connu.Proprietes.DebitKbits = Entier(p, 4);
-    connu.Proprietes.FrequenceHz = Entier(p, 5);
-    connu.Proprietes.Canaux = Entier(p, 6);
+    connu.Proprietes = ProprietesDeLaLigne(p, 3);
     charges.connus.insert(p.Texte(0), connu);
   }
   if (charges.connus.isEmpty()) return charges;
