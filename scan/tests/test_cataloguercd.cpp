@@ -450,12 +450,18 @@ class TestCataloguerCD : public QObject {
     for (int i = 0; i < fichiers; ++i) Fichier(dossierLecteur, QString("Neuf/%1.mp3").arg(i), Mp3("Neuf"));
     Utilisateur2 utilisateur;
     utilisateur.Questions = {true};
+    // The pool's percentage waits for the end of the walk, which a loaded machine may finish
+    // late: the cancel comes at the first percentage from half on, whichever that is.
+    int annuleA = -1;
     utilisateur.AuProgres = [&](const QString&, int pourcentage) {
-      if (pourcentage == 50) etat->Abandon = 1;
+      if (pourcentage < 50 || annuleA >= 0) return;
+      annuleA = pourcentage;
+      etat->Abandon = 1;
     };
     QCOMPARE(Cataloguer(utilisateur, "ALBUM", lecteur), 0);
-    // Nothing was stored after the cancel: the text stops at 50 %.
-    QCOMPARE(utilisateur.Analyses().last(), TexteAnalyse + " 50%");
+    // Nothing was stored after the cancel: the text stops where it came.
+    QVERIFY(annuleA >= 50);
+    QCOMPARE(utilisateur.Analyses().last(), TexteAnalyse + QString(" %1%").arg(annuleA));
     if (fichiers == 4) QCOMPARE(utilisateur.Analyses().size(), 2);
     VerifierInchange();
     // The catalogue is whole and usable: the next cataloguing goes through.
