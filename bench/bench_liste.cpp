@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include "bench/fenetrebanc.h"
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
@@ -92,11 +93,7 @@ int main(int argc, char* argv[]) {
   const QString cd = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Album 1501");
   Etat etat;
   FrmMP3 fenetre(etat);
-  if (!OuvrirFenetrePrincipale(etat, fenetre)) return 1;
-  fenetre.resize(900, 700);
-  for (int i = 0; i <= etat.Formats.DernierFormat; ++i) etat.Formats.SelFormat[i][0] = 1;
-  fenetre.Formats->AfficherFormats();
-  QCoreApplication::processEvents();
+  if (!PreparerFenetreBanc(etat, fenetre)) return 1;
 
   {
     // The two halves of the first screen: the count, then the rows of the first slice.
