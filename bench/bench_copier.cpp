@@ -168,13 +168,13 @@ enum class Vidage { Aucun, ChaqueFichier, UnSyncfs };
 // flushing what was written.
 double CopierAuPlusSimple(const QString& source, const QString& destination, bool parTemporaire,
                           Vidage vidage = Vidage::Aucun) {
-  QString dossierFait;
+  QByteArray dossierFait;
   QElapsedTimer chrono;
   chrono.start();
   const double ms = ChronometrerPistes(source, destination, [&](const QString& fichier, const QString& nom) {
     const QByteArray cible = QFile::encodeName(nom);
     const QByteArray dossier = cible.left(cible.lastIndexOf('/'));
-    if (dossier != dossierFait.toUtf8()) {
+    if (dossier != dossierFait) {
       ::mkdir(dossier.constData(), 0777);
       if (vidage == Vidage::ChaqueFichier) {
         const int fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -182,7 +182,7 @@ double CopierAuPlusSimple(const QString& source, const QString& destination, boo
         ::close(fd);
       }
     }
-    dossierFait = QString::fromUtf8(dossier);
+    dossierFait = dossier;
     const QByteArray ecrit = parTemporaire ? dossier + "/.partiel-" + cible.mid(dossier.size() + 1) : cible;
     const int entree = ::open(QFile::encodeName(fichier).constData(), O_RDONLY | O_CLOEXEC);
     const int sortieFd = ::open(ecrit.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
