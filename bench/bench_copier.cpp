@@ -202,6 +202,17 @@ double CopierAuPlusSimple(const QString& source, const QString& destination, boo
   return Millisecondes(chrono);
 }
 
+// `cp -r` of the tree, and `sync` after it when `vider`: cp does not flush, and with sync it
+// does what CopierCD does before its summary.
+double CopierParCp(const QString& source, const QString& destination, bool vider) {
+  QElapsedTimer chrono;
+  chrono.start();
+  if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0 ||
+      (vider && QProcess::execute(QStringLiteral("sync"), QStringList()) != 0))
+    qFatal(vider ? "cp -r && sync failed" : "cp -r failed");
+  return Millisecondes(chrono);
+}
+
 void Ligne(const QString& nom, const Temps& temps, const Temps& reference) {
   sortie << QStringLiteral("  %1 : best %2 ms, median %3 ms, %4 x cp -r (best), %5 x (median)\n")
                 .arg(nom, -34)
@@ -277,22 +288,8 @@ int main(int argc, char* argv[]) {
     if (resultat.Fin != FinCopie::Terminee || Contenu(destination) != std::make_pair(total, int(receveur.coches.size())))
       qFatal("the copy is not whole");
   };
-  const auto copieCp = [&] {
-    QElapsedTimer chrono;
-    chrono.start();
-    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0)
-      qFatal("cp -r failed");
-    cp.ms.push_back(Millisecondes(chrono));
-  };
-  // cp does not flush: with sync after it, it does what CopierCD does before its summary.
-  const auto copieCpSync = [&] {
-    QElapsedTimer chrono;
-    chrono.start();
-    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0 ||
-        QProcess::execute(QStringLiteral("sync"), QStringList()) != 0)
-      qFatal("cp -r && sync failed");
-    cpSync.ms.push_back(Millisecondes(chrono));
-  };
+  const auto copieCp = [&] { cp.ms.push_back(CopierParCp(source, destination, false)); };
+  const auto copieCpSync = [&] { cpSync.ms.push_back(CopierParCp(source, destination, true)); };
   const auto copieNoyau = [&] { noyau.ms.push_back(CopierFichiers(source, destination, true)); };
   const auto copieLectures = [&] { lectures.ms.push_back(CopierFichiers(source, destination, false)); };
   const auto copieDirecte = [&] { direct.ms.push_back(CopierAuPlusSimple(source, destination, false)); };
