@@ -168,13 +168,13 @@ enum class Vidage { Aucun, ChaqueFichier, UnSyncfs };
 // flushing what was written.
 double CopierAuPlusSimple(const QString& source, const QString& destination, bool parTemporaire,
                           Vidage vidage = Vidage::Aucun) {
-  QString dossierFait;
+  QByteArray dossierFait;
   QElapsedTimer chrono;
   chrono.start();
   const double ms = ChronometrerPistes(source, destination, [&](const QString& fichier, const QString& nom) {
     const QByteArray cible = QFile::encodeName(nom);
     const QByteArray dossier = cible.left(cible.lastIndexOf('/'));
-    if (dossier != dossierFait.toUtf8()) {
+    if (dossier != dossierFait) {
       ::mkdir(dossier.constData(), 0777);
       if (vidage == Vidage::ChaqueFichier) {
         const int fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -182,7 +182,7 @@ double CopierAuPlusSimple(const QString& source, const QString& destination, boo
         ::close(fd);
       }
     }
-    dossierFait = QString::fromUtf8(dossier);
+    dossierFait = dossier;
     const QByteArray ecrit = parTemporaire ? dossier + "/.partiel-" + cible.mid(dossier.size() + 1) : cible;
     const int entree = ::open(QFile::encodeName(fichier).constData(), O_RDONLY | O_CLOEXEC);
     const int sortieFd = ::open(ecrit.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -199,6 +199,17 @@ double CopierAuPlusSimple(const QString& source, const QString& destination, boo
   const int fd = ::open(QFile::encodeName(destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || ::syncfs(fd) != 0) qFatal("syncfs failed");
   ::close(fd);
+  return Millisecondes(chrono);
+}
+
+// `cp -r` of the tree, and `sync` after it when `vider`: cp does not flush, and with sync it
+// does what CopierCD does before its summary.
+double CopierParCp(const QString& source, const QString& destination, bool vider) {
+  QElapsedTimer chrono;
+  chrono.start();
+  if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0 ||
+      (vider && QProcess::execute(QStringLiteral("sync"), QStringList()) != 0))
+    qFatal(vider ? "cp -r && sync failed" : "cp -r failed");
   return Millisecondes(chrono);
 }
 
@@ -277,22 +288,8 @@ int main(int argc, char* argv[]) {
     if (resultat.Fin != FinCopie::Terminee || Contenu(destination) != std::make_pair(total, int(receveur.coches.size())))
       qFatal("the copy is not whole");
   };
-  const auto copieCp = [&] {
-    QElapsedTimer chrono;
-    chrono.start();
-    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0)
-      qFatal("cp -r failed");
-    cp.ms.push_back(Millisecondes(chrono));
-  };
-  // cp does not flush: with sync after it, it does what CopierCD does before its summary.
-  const auto copieCpSync = [&] {
-    QElapsedTimer chrono;
-    chrono.start();
-    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, destination + QStringLiteral("/cp")}) != 0 ||
-        QProcess::execute(QStringLiteral("sync"), QStringList()) != 0)
-      qFatal("cp -r && sync failed");
-    cpSync.ms.push_back(Millisecondes(chrono));
-  };
+  const auto copieCp = [&] { cp.ms.push_back(CopierParCp(source, destination, false)); };
+  const auto copieCpSync = [&] { cpSync.ms.push_back(CopierParCp(source, destination, true)); };
   const auto copieNoyau = [&] { noyau.ms.push_back(CopierFichiers(source, destination, true)); };
   const auto copieLectures = [&] { lectures.ms.push_back(CopierFichiers(source, destination, false)); };
   const auto copieDirecte = [&] { direct.ms.push_back(CopierAuPlusSimple(source, destination, false)); };

@@ -15,11 +15,9 @@
 #include "core/demarrage.h"
 #include "core/modelemorceaux.h"
 #include "core/requeteliste.h"
-#include "lecture/selecteurformatsfenetre.h"
 #include "lecture/texteproprietes.h"
 #include "mainwindow/dureetotale.h"
 #include "mainwindow/frmmp3.h"
-#include "mainwindow/lancement.h"
 #include "platform/sqlite/basesqlite.h"
 
 namespace {
@@ -36,13 +34,7 @@ void Mesurer(const char* nom, FrmMP3& fenetre, Action action) {
   total.start();
   action();
   const double actionMs = Ms(total);
-  double pire = 0;
-  while (fenetre.Label1->toolTip() == DureeTotaleEnCours) {
-    QElapsedTimer chrono;
-    chrono.start();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    pire = std::max(pire, Ms(chrono));
-  }
+  const double pire = PlusLonguePause([&] { return fenetre.Label1->toolTip() == DureeTotaleEnCours; }, 5);
   sortie << nom << " : " << Ms(total) << " ms jusqu'au total (action " << actionMs << " ms), pause la plus longue "
          << pire << " ms, compteur \"" << fenetre.Label1->text() << "\", bulle \"" << fenetre.Label1->toolTip()
          << "\"\n";

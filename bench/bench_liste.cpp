@@ -73,15 +73,9 @@ void Defiler(FrmMP3& fenetre, const char* nom) {
 // Lets events run, as an idle window does, until every row of the list is placed: the
 // whole walk, and the longest time it kept the window from its events.
 void Placer(FrmMP3& fenetre, const char* nom) {
-  double pire = 0;
   QElapsedTimer total;
   total.start();
-  while (!fenetre.Data1->ChargementTermine()) {
-    QElapsedTimer chrono;
-    chrono.start();
-    QCoreApplication::processEvents();
-    pire = std::max(pire, Ms(chrono));
-  }
+  const double pire = PlusLonguePause([&] { return !fenetre.Data1->ChargementTermine(); });
   sortie << nom << " : " << Ms(total) << " ms, pause la plus longue " << pire << " ms\n";
   sortie.flush();
 }

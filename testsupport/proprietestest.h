@@ -17,12 +17,8 @@ inline void PoserProprietes(BaseSqlite& base, const QString& compilation, const 
            valeur(audio.Canaux)});
 }
 
+// The values kept as given, unlike the readers' Proprietes, which drops the implausible ones.
 inline ProprietesAudio Proprietes(std::optional<qint64> dureeMs, std::optional<int> debit, std::optional<int> frequence,
                                   std::optional<int> canaux) {
-  ProprietesAudio audio;
-  audio.DureeMs = dureeMs;
-  audio.DebitKbits = debit;
-  audio.FrequenceHz = frequence;
-  audio.Canaux = canaux;
-  return audio;
+  return {dureeMs, debit, frequence, canaux};
 }

@@ -76,31 +76,6 @@ for mot in $mots --dossier --help --version TUNEVAULT_DOSSIER XDG_DATA_HOME Tune
   grep -q -- "$mot" "$tmp/tunevault-cli.txt" || echec "la page tunevault-cli(1) ne parle pas de $mot"
 done
 
-# The launcher, with a fresh HOME and no XDG_DATA_HOME, makes ~/.local/share/tunevault.
-maison="$tmp/maison"
-mkdir -p "$maison"
-dossier="$maison/.local/share/tunevault"
-(cd "$tmp" && HOME="$maison" exec env -u XDG_DATA_HOME "$racine/usr/bin/tunevault-lanceur") \
-  >"$tmp/lanceur.log" 2>&1 &
-programme=$!
-# The launcher execs the program, so this pid is the program: wait for its catalogue.
-n=0
-while [ ! -s "$dossier/Tunevault.mdb" ]; do
-  kill -0 "$programme" 2>/dev/null || { cat "$tmp/lanceur.log" >&2; echec "le programme s'est arrêté"; }
-  n=$((n + 1))
-  [ "$n" -lt 600 ] || echec "pas de catalogue dans $dossier"
-  sleep 0.1
-done
-[ "$(readlink -f /proc/$programme/exe)" = "$(readlink -f "$racine/usr/bin/tunevault")" ] \
-  || echec "le lanceur n'a pas laissé la place au programme"
-[ "$(readlink -f /proc/$programme/cwd)" = "$(readlink -f "$dossier")" ] \
-  || echec "le programme ne tourne pas dans $dossier"
-cmp -s "$dossier/Tunevault.rtf" "$racine/usr/share/tunevault-modeles/Tunevault.rtf" || echec "aide absente"
-cmp -s "$dossier/Pelicorn.url" "$racine/usr/share/tunevault-modeles/Pelicorn.url" || echec "raccourci absent"
-kill "$programme"
-wait "$programme" 2>/dev/null || true
-programme=
-
 # Starts the launcher given as arguments with HOME=$maison and no XDG_DATA_HOME, waits until
 # the program replaced it (the copies happen before the exec: the directory is final then)
 # and has its catalogue, and stops it.
@@ -122,6 +97,14 @@ demarrer() {
   done
   kill "$programme"; wait "$programme" 2>/dev/null || true; programme=
 }
+
+# The launcher, with a fresh HOME and no XDG_DATA_HOME, makes ~/.local/share/tunevault.
+maison="$tmp/maison"
+mkdir -p "$maison"
+dossier="$maison/.local/share/tunevault"
+demarrer "$racine/usr/bin/tunevault-lanceur"
+cmp -s "$dossier/Tunevault.rtf" "$racine/usr/share/tunevault-modeles/Tunevault.rtf" || echec "aide absente"
+cmp -s "$dossier/Pelicorn.url" "$racine/usr/share/tunevault-modeles/Pelicorn.url" || echec "raccourci absent"
 
 # A second start keeps the user's own help file.
 echo "à moi" >"$dossier/Tunevault.rtf"
