@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "app/lister.h"
 #include "app/renommer.h"
 #include "app/sauvegarder.h"
+#include "app/sortiestandard.h"
 #include "app/supprimer.h"
 #include "app/titre.h"
 #include "app/utilisateurcommande.h"
@@ -127,11 +127,9 @@ QString AideComplete() {
 
 // Help goes to standard output, which a closed pipe or a full disk may refuse.
 int EcrireSortie(const QString& texte) {
-  const QByteArray octets = texte.toUtf8();
-  const bool ecrit = std::fwrite(octets.constData(), 1, size_t(octets.size()), stdout) == size_t(octets.size());
-  if (std::fflush(stdout) == 0 && ecrit) return 0;
-  QTextStream(stderr) << QStringLiteral("Écriture impossible sur la sortie standard\n");
-  return 1;
+  SortieStandard sortie;
+  sortie.Ecrire(texte.toUtf8());
+  return FinirSortie(sortie);
 }
 
 int MauvaisUsage(const QString& message) {

@@ -232,9 +232,8 @@ void Analyse::Reprendre(LectureParallele::Demande& demande, const std::optional<
     memesLignes = false;
     return;
   }
-  QString type = extensions.Type(stocke);
-  if (type.isEmpty()) type = extensions.Type(demande.Chemin);
-  memesLignes = MorceauxConnus::MemeLigne(*connu, dernierRang, type) && memesLignes;
+  // The stored path is never an edited one here: its extension is the file's.
+  memesLignes = MorceauxConnus::MemeLigne(*connu, dernierRang, extensions.Type(stocke)) && memesLignes;
   if (memesLignes && !liberes) retenus.push_back(*connu);
   ++reprises;
 }

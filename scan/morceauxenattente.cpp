@@ -222,9 +222,9 @@ void MorceauxEnAttente::Ajouter(const QString& titre, const QString& fichier, qi
   if (utilises >= plafond) Deverser();
 }
 
-void MorceauxEnAttente::Copier(const char* source, const char* table, const char* champs, const char* verbe) {
-  base.Executer(QStringLiteral("%4 INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                    .arg(QLatin1String(table), QLatin1String(champs), QLatin1String(source), QLatin1String(verbe))
+void MorceauxEnAttente::Copier(const char* source, const char* table, const char* champs) {
+  base.Executer(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                    .arg(QLatin1String(table), QLatin1String(champs), QLatin1String(source))
                     .toUtf8()
                     .constData());
 }

@@ -68,7 +68,7 @@ class MorceauxEnAttente {
   int IndexType(const QString& type);
   // Copies the fields `champs` of every row of `source` (the virtual table or the temporary
   // one) to `table`, in their order.
-  void Copier(const char* source, const char* table, const char* champs, const char* verbe = "INSERT");
+  void Copier(const char* source, const char* table, const char* champs);
   // The rows kept in memory go to the temporary table.
   void Deverser();
   void Verifier(int code) const;
