@@ -114,11 +114,9 @@ void FrmInfoCopy::Form_Resize() {
   LabelInfoCopy->setContentsMargins(0, 0, BarreProgression->isHidden() ? 0 : LargeurBarre + 8, 0);
   const double largeur = width() * TwipsParPixel;
   const int largeurInterieure = EnPixels(largeur - 2 * Marge);
-  const int hauteurInfo = HauteurEtat(*LabelInfoCopy, largeurInterieure, LignesInfo);
-  const QSize avant = size();
-  DonnerMinimumResultats(*this, hauteurInfo - HauteurDessinEtat(*LabelInfoCopy, LignesInfo));
-  // Made taller by its minimum, the window was laid out again then.
-  if (size() != avant) return;
+  const std::optional<int> tenue = TenirEtat(*this, *LabelInfoCopy, largeurInterieure, LignesInfo);
+  if (!tenue) return;
+  const int hauteurInfo = *tenue;
   const double hauteur = height() * TwipsParPixel;
   const int gauche = EnPixels(Marge);
   LabelTitrelist->move(EnPixels((largeur - LabelTitrelist->width() * TwipsParPixel) / 2), EnPixels(Marge));

@@ -113,12 +113,9 @@ void FrmInfoRech::Form_Resize() {
   const int w = width() * TwipsParPixel, h = height() * TwipsParPixel;
   const int largeurListes = w - 600;
   // Label2 holds four lines, the summary's three and the blank one between, or more once wrapped.
-  const int hauteurEtat = HauteurEtat(*Label2, EnPixels(largeurListes), LignesLabel2);
-  const QSize avant = size();
-  DonnerMinimumResultats(*this, hauteurEtat - HauteurDessinEtat(*Label2, LignesLabel2));
-  // Made taller by its minimum, the window was laid out again then.
-  if (size() != avant) return;
-  const int hauteurLabel2 = hauteurEtat * TwipsParPixel;
+  const std::optional<int> hauteurEtat = TenirEtat(*this, *Label2, EnPixels(largeurListes), LignesLabel2);
+  if (!hauteurEtat) return;
+  const int hauteurLabel2 = *hauteurEtat * TwipsParPixel;
   for (QLabel* titre : Label1) titre->adjustSize();
   const int hautBouton = h - 800;
   Placer(CommandOkannul, (w - LargeurBouton) / 2, hautBouton, LargeurBouton, HauteurBouton);

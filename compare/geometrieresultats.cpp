@@ -7,6 +7,21 @@
 
 #include "platform/formes/formes.h"
 
+namespace {
+
+// The height of a result window's status label for its design lines, in pixels.
+int HauteurDessinEtat(const QLabel& label, int lignesDessin) {
+  return lignesDessin * label.fontMetrics().lineSpacing() + 2;
+}
+
+// The height of the status label at this width: its design lines, or as many as its text
+// takes once wrapped.
+int HauteurEtat(const QLabel& label, int largeur, int lignesDessin) {
+  return std::max(HauteurDessinEtat(label, lignesDessin), label.heightForWidth(largeur));
+}
+
+}  // namespace
+
 void MontrerSelonGeometrie(QWidget& fenetre, const GeometrieFenetre& geometrie) {
   if (geometrie.Hauteur <= 0 || geometrie.Largeur <= 0)
     fenetre.resize(EnPixels(LargeurDessinResultats), EnPixels(HauteurDessinResultats));
@@ -22,14 +37,6 @@ void EnregistrerGeometrie(const QWidget& fenetre, const GeometrieFenetre& geomet
   geometrie.Largeur = LargeurExterieureTwips(fenetre);
 }
 
-int HauteurDessinEtat(const QLabel& label, int lignesDessin) {
-  return lignesDessin * label.fontMetrics().lineSpacing() + 2;
-}
-
-int HauteurEtat(const QLabel& label, int largeur, int lignesDessin) {
-  return std::max(HauteurDessinEtat(label, lignesDessin), label.heightForWidth(largeur));
-}
-
 void DonnerMinimumResultats(QWidget& fenetre, int surplus) {
   DonnerMinimumExterieur(fenetre, LargeurMinResultats, HauteurMinResultats + std::max(0, surplus) * TwipsParPixel);
 }
@@ -37,4 +44,13 @@ void DonnerMinimumResultats(QWidget& fenetre, int surplus) {
 bool EtatARedimensionner(const QEvent& evenement, const QLabel& label, int lignesDessin) {
   return evenement.type() == QEvent::LayoutRequest &&
          HauteurEtat(label, label.width(), lignesDessin) != label.height();
+}
+
+std::optional<int> TenirEtat(QWidget& fenetre, const QLabel& label, int largeur, int lignesDessin) {
+  const int hauteur = HauteurEtat(label, largeur, lignesDessin);
+  const QSize avant = fenetre.size();
+  DonnerMinimumResultats(fenetre, hauteur - HauteurDessinEtat(label, lignesDessin));
+  // Made taller by its minimum, the window was laid out again then.
+  if (fenetre.size() != avant) return std::nullopt;
+  return hauteur;
 }

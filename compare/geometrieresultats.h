@@ -1,6 +1,7 @@
 #pragma once
 #include <QSize>
 #include <cstdint>
+#include <optional>
 
 class QEvent;
 class QLabel;
@@ -27,14 +28,13 @@ void MontrerSelonGeometrie(QWidget& fenetre, const GeometrieFenetre& geometrie);
 // (what a minimised or maximised window comes back to), in whole twips.
 void EnregistrerGeometrie(const QWidget& fenetre, const GeometrieFenetre& geometrie);
 
-// The height of a result window's status label for its design lines, in pixels.
-int HauteurDessinEtat(const QLabel& label, int lignesDessin);
-// The height of the status label at this width: its design lines, or as many as its text
-// takes once wrapped.
-int HauteurEtat(const QLabel& label, int largeur, int lignesDessin);
 // A status label's text changed (Qt posts a layout request to its window): true when its
 // height no longer follows its lines, so the window must lay itself out again.
 bool EtatARedimensionner(const QEvent& evenement, const QLabel& label, int lignesDessin);
 // The smallest outer size of a result window whose status label is `surplus` pixels taller
 // than its design lines: the lists keep the height they have at the design's smallest size.
 void DonnerMinimumResultats(QWidget& fenetre, int surplus);
+// The height of the status label at this width, its design lines or as many as its text
+// takes once wrapped, the window's minimum made to hold it (DonnerMinimumResultats); none
+// when that minimum made the window taller, which laid it out again then.
+std::optional<int> TenirEtat(QWidget& fenetre, const QLabel& label, int largeur, int lignesDessin);
