@@ -116,10 +116,14 @@ void Reindexer(BaseSqlite& base, Utilisateur* utilisateur) {
 
 }  // namespace
 
+bool ObjetSchemaExiste(BaseSqlite& base, const QString& type, const QString& nom) {
+  const Requete objet(base, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+                      {type, nom});
+  return !objet.Fin();
+}
+
 bool TableCatalogueExiste(BaseSqlite& base) {
-  Requete table(base, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                {QStringLiteral("Listdonnees")});
-  return !table.Fin();
+  return ObjetSchemaExiste(base, QStringLiteral("table"), QStringLiteral("Listdonnees"));
 }
 
 QStringList ChampsManquants(BaseSqlite& base) {

@@ -23,6 +23,9 @@ void PreparerCatalogue(BaseSqlite& base, const QString& cheminNatif, Utilisateur
 // The checks of a usable catalogue, read only; they throw ErreurSqlite when the file cannot
 // be read.
 bool TableCatalogueExiste(BaseSqlite& base);
+// Whether the file has the object of sqlite_master of this type ("table", "trigger") and name,
+// the name compared as the engine compares it.
+bool ObjetSchemaExiste(BaseSqlite& base, const QString& type, const QString& nom);
 // The fields of Listdonnees it lacks, by their names.
 QStringList ChampsManquants(BaseSqlite& base);
 // The indexes the program makes that the file lacks, by their names.

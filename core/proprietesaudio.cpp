@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "core/catalogue.h"
 #include "platform/sqlite/basesqlite.h"
 #include "platform/sqlite/requete.h"
 
@@ -75,19 +76,12 @@ bool ColonneLectureExiste(BaseSqlite& base) {
 
 QStringList DeclencheursProprietesManquants(BaseSqlite& base) {
   QStringList manquants;
-  for (const QString& nom : DeclencheursProprietes) {
-    const Requete declencheur(
-        base, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ? COLLATE NOCASE"), {nom});
-    if (declencheur.Fin()) manquants << nom;
-  }
+  for (const QString& nom : DeclencheursProprietes)
+    if (!ObjetSchemaExiste(base, QStringLiteral("trigger"), nom)) manquants << nom;
   return manquants;
 }
 
-bool TableProprietesExiste(BaseSqlite& base) {
-  Requete table(base, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                {TableProprietes});
-  return !table.Fin();
-}
+bool TableProprietesExiste(BaseSqlite& base) { return ObjetSchemaExiste(base, QStringLiteral("table"), TableProprietes); }
 
 qint64 SupprimerLignesCD(BaseSqlite& base, const QString& cd) {
   if (!TableProprietesExiste(base)) {
