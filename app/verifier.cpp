@@ -34,12 +34,8 @@ void VerifierProprietes(BaseSqlite& base, QStringList& problemes, QStringList& i
                                    "ouverture du catalogue en écriture");
     return;
   }
-  QStringList champs;
-  for (Requete colonnes(base, QStringLiteral("PRAGMA table_info(ProprietesAudio)")); !colonnes.Fin(); colonnes.Suivant())
-    champs << colonnes.Texte(QStringLiteral("name")).toLower();
-  QStringList manquants;
-  for (const char* champ : {"Compilation", "Fichier", "Taille", "Modification", "Duree", "Debit", "Frequence", "Canaux"})
-    if (!champs.contains(QString::fromLatin1(champ).toLower())) manquants << QString::fromLatin1(champ);
+  const QStringList manquants = ChampsAbsents(
+      base, TableProprietes, {"Compilation", "Fichier", "Taille", "Modification", "Duree", "Debit", "Frequence", "Canaux"});
   if (!manquants.isEmpty()) {
     problemes << QStringLiteral("La table ProprietesAudio n'a pas les champs %1").arg(manquants.join(QStringLiteral(", ")));
     return;

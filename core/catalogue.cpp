@@ -126,14 +126,20 @@ bool TableCatalogueExiste(BaseSqlite& base) {
   return ObjetSchemaExiste(base, QStringLiteral("table"), QStringLiteral("Listdonnees"));
 }
 
-QStringList ChampsManquants(BaseSqlite& base) {
+QStringList ChampsAbsents(BaseSqlite& base, const QString& table, std::initializer_list<const char*> champs) {
   QSet<QString> presents;
-  for (Requete champs(base, QStringLiteral("PRAGMA table_info(Listdonnees)")); !champs.Fin(); champs.Suivant())
-    presents.insert(champs.Texte(QStringLiteral("name")).toLower());
+  // The table's name comes from the program, never from outside: PRAGMA takes no bound value.
+  for (Requete colonnes(base, QStringLiteral("PRAGMA table_info(%1)").arg(table)); !colonnes.Fin(); colonnes.Suivant())
+    presents.insert(colonnes.Texte(QStringLiteral("name")).toLower());
   QStringList manquants;
-  for (const char* champ : {"Nom", "Fichier", "Taille", "Compilation", "Type", "NomCompil", "FichierCompil"})
+  for (const char* champ : champs)
     if (!presents.contains(QString::fromLatin1(champ).toLower())) manquants << QString::fromLatin1(champ);
   return manquants;
+}
+
+QStringList ChampsManquants(BaseSqlite& base) {
+  return ChampsAbsents(base, QStringLiteral("Listdonnees"),
+                       {"Nom", "Fichier", "Taille", "Compilation", "Type", "NomCompil", "FichierCompil"});
 }
 
 QStringList IndexManquants(BaseSqlite& base) {

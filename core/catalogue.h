@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 #include "core/morceau.h"
 #include "platform/sqlite/requete.h"
@@ -28,6 +29,8 @@ bool TableCatalogueExiste(BaseSqlite& base);
 bool ObjetSchemaExiste(BaseSqlite& base, const QString& type, const QString& nom);
 // The fields of Listdonnees it lacks, by their names.
 QStringList ChampsManquants(BaseSqlite& base);
+// The fields of `table` (a name of the program's own) among `champs` that it lacks.
+QStringList ChampsAbsents(BaseSqlite& base, const QString& table, std::initializer_list<const char*> champs);
 // The indexes the program makes that the file lacks, by their names.
 QStringList IndexManquants(BaseSqlite& base);
 // The order its indexes were sorted by (comparaison.h), from PRAGMA user_version.

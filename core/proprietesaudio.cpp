@@ -69,9 +69,7 @@ void CreerTableProprietes(BaseSqlite& base) {
 }
 
 bool ColonneLectureExiste(BaseSqlite& base) {
-  for (Requete colonnes(base, QStringLiteral("PRAGMA table_info(ProprietesAudio)")); !colonnes.Fin(); colonnes.Suivant())
-    if (colonnes.Texte(1).compare(QLatin1String("Lecture"), Qt::CaseInsensitive) == 0) return true;
-  return false;
+  return ChampsAbsents(base, TableProprietes, {"Lecture"}).isEmpty();
 }
 
 QStringList DeclencheursProprietesManquants(BaseSqlite& base) {
